@@ -5,4 +5,4 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bdir="$1"; shift
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$bdir" -G Ninja "$@" >/dev/null
-cmake --build "$bdir" -j "$(nproc)"
+cmake --build "$bdir" -j "${BINGO_JOBS:-$(nproc)}"
