@@ -1,0 +1,148 @@
+#pragma once
+// The static helpers every subsystem calls: weighted random picks and shuffles, the texts of
+// countdowns, durations and dates, conversions between moments and Unix milliseconds, small
+// number helpers, pluralising, and the "{0}:{1}" lists in which saved records keep their
+// dictionaries. Delayed calls and tween helpers are added beside these once the tween layer
+// is in place.
+//
+// Every random operation draws from the engine's generator (engine::Random), so a seeded game
+// is reproducible and a test can script the draws.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/date_time.h"
+#include "engine/core/random.h"
+
+namespace com::ostrevan::ui {
+
+using engine::DateTime;
+using engine::DateTimeKind;
+using engine::TimeSpan;
+
+class Utils {
+ public:
+  // ---- Random ---------------------------------------------------------------------------
+  /// True when a draw in [0, 1] is at most the chance clamped to [0, 1].
+  static bool weightedSucess(float chance);
+  /// The first index whose running sum of raw weights reaches the draw; 0 when none does.
+  static int weightedRandom(const std::vector<float>& weights);
+  /// Shuffles in place so that every element leaves its position (a single cycle): for each i
+  /// from the last down, swaps with a position drawn strictly below it. Card generation is
+  /// tuned on exactly this behaviour.
+  template <class T>
+  static void shuffle(std::vector<T>& list) {
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+      int j = engine::Random::range(0, i);
+      T a = list[static_cast<std::size_t>(i)];
+      T b = list[static_cast<std::size_t>(j)];
+      list[static_cast<std::size_t>(i)] = b;
+      list[static_cast<std::size_t>(j)] = a;
+    }
+  }
+  /// A Unix time drawn uniformly between two moments.
+  static double randomUTCBetweenRange(DateTime from, DateTime to);
+
+  // ---- Texts ----------------------------------------------------------------------------
+  /// The word unchanged for a count of exactly 1, otherwise with "s" (or "S" when caps).
+  static std::string pluralize(const std::string& word, int count, bool caps = false);
+  /// Cuts a text longer than the limit (counted in UTF-16 code units) and appends "...".
+  /// A surrogate pair is never split; invalid UTF-8 is repaired first.
+  static std::string ellipsize(int limit, const std::string& text);
+  /// Whether the whole address is an e-mail address of the form word(sep word)*@domain with a
+  /// dotted domain. Texts longer than 254 characters are refused before any matching.
+  static bool IsValidEmail(const std::string& address);
+  /// Measures a text's width in pixels (the font's advances).
+  using TextWidthFn = std::function<int(const std::string&)>;
+  /// Breaks a text into lines no wider than the limit (at least one character per line).
+  /// A limit of 0 or less returns the text unchanged.
+  static std::string wrapAtWidthLimit(const TextWidthFn& width, int widthLimit, const std::string& text,
+                                      const std::string& lineBreak = "\n");
+  static std::string wrapAtCharacterLimit(const std::string& text, int limit, const std::string& lineBreak = "\n");
+  /// The texts joined by ",".
+  static std::string toCommaSeperatedString(const std::vector<std::string>& list);
+
+  // ---- Countdowns, durations and dates --------------------------------------------------
+  static std::string convertDateString(DateTime moment);
+  static std::string convertTimerString(DateTime target, bool showDaysOnly = false, bool useUTC = true,
+                                        bool showEmptyMinutes = true);
+  static std::string convertTimeSpanString(TimeSpan span);
+  static std::string convertTimerStringSentenceFull(DateTime target, bool useDays);
+  static std::string convertTimerStringSentence(DateTime target);
+  static std::string convertSmallDayString(DateTime target);
+  static std::string convertSmallMinutesString(int minutes, bool showHours = false);
+  static std::string convertMinutesString(int minutes, bool fullWords = false);
+  /// A value below 10 with a leading zero ("05"), any other as plain digits.
+  static std::string twoDigits(int value);
+
+  // ---- Time conversions -----------------------------------------------------------------
+  static DateTime FromUnixTimeMilliseconds(double unixMs, bool returnUTC = true);
+  /// Whole milliseconds since the epoch, a fraction rounded up; a moment at or before the
+  /// epoch gives 0, the "unset" value of saved times.
+  static double ConvertToUnixTimestamp(DateTime moment);
+  static DateTime FromLocalTimeMilliseconds(double unixMs);
+  static double ConvertToLocalTimestamp(DateTime moment);
+  static DateTime CeilSeconds(DateTime moment);
+  static double nextMidnightFromDate(DateTime moment, int days);
+  static double normalizedProgressByTime(DateTime start, DateTime end, DateTime current);
+  static DateTime Trim(DateTime moment, std::int64_t intervalTicks);
+
+  // ---- Numbers --------------------------------------------------------------------------
+  static bool AboutEqual(float a, float b);
+  static bool AboutEqual(double a, double b);
+  static double Floor(double value, int decimals);
+  static double standardDeviation(const std::vector<int>& values);
+  static float unwrapAngle(float degrees);
+  static int IntPow(int base, unsigned int power);
+
+  // ---- Dictionaries and saved lists -----------------------------------------------------
+  /// One "{0}:{1}" text per entry, in the container's order.
+  template <class Map>
+  static std::vector<std::string> toStringList(const Map& dict) {
+    std::vector<std::string> out;
+    out.reserve(dict.size());
+    for (const auto& [k, v] : dict) out.push_back(plainText(k) + ":" + plainText(v));
+    return out;
+  }
+  /// Adds the source's entries; a key the target already holds keeps the target's value.
+  template <class Map>
+  static void copyDictionaryFrom(Map& target, const Map& source) {
+    for (const auto& entry : source) target.insert(entry);
+  }
+  /// Splits "key:value" like the saved lists are read: the first part and the second part
+  /// (up to a further colon). False for a text without a colon.
+  static bool splitEntry(std::string_view text, std::string& first, std::string& second);
+  /// An integer text (blanks and a sign allowed); anything else reads as 0.
+  static int parseIntOrZero(std::string_view text);
+  /// "id:count" texts to a dictionary. Texts without a colon are skipped and a repeated key
+  /// keeps its first value.
+  static std::map<int, int> toContentDictionary(const std::vector<std::string>& list);
+  static std::map<std::string, int> toStoredWeeklyProgressDictionary(const std::vector<std::string>& list);
+  /// The legacy avatar list as id -> 1 (repeats counted once), or when it is empty the saved
+  /// "id:count" texts; the legacy list is emptied either way.
+  static std::map<int, int> convertLegacyAvatarCollection(std::vector<int>& legacyAvatars,
+                                                          const std::vector<std::string>& savedAvatarTexts);
+
+  // ---- Logging --------------------------------------------------------------------------
+  /// Diagnostic sinks that discard what they are given.
+  template <class... Args>
+  static void log(Args&&...) {}
+  template <class... Args>
+  static void logError(Args&&...) {}
+
+ private:
+  template <class T>
+  static std::string plainText(const T& v) {
+    if constexpr (std::is_convertible_v<T, std::string>) return std::string(v);
+    else if constexpr (std::is_enum_v<T>) return std::to_string(static_cast<std::underlying_type_t<T>>(v));
+    else return std::to_string(v);
+  }
+};
+
+}  // namespace com::ostrevan::ui
