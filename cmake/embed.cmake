@@ -1,0 +1,17 @@
+# Writes OUT, a C++ source that holds every file of DATA_DIR/*.json as a string, so the
+# game's built-in catalogues and tables travel inside the executable.
+file(GLOB files "${DATA_DIR}/*.json")
+list(SORT files)
+set(body "// Generated from data/*.json at build time; do not edit.\n#include \"game/data/builtin_files.h\"\n\nnamespace com::ostrevan::data {\n\nconst std::vector<BuiltinFile>& builtinFiles() {\n  static const std::vector<BuiltinFile> files = {\n")
+foreach(f ${files})
+  get_filename_component(name "${f}" NAME)
+  file(READ "${f}" content)
+  string(FIND "${content}" ")bingo_data\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name} contains the raw-string delimiter")
+  endif()
+  string(APPEND body "      {\"${name}\", R\"bingo_data(${content})bingo_data\"},\n")
+endforeach()
+string(APPEND body "  };\n  return files;\n}\n\n}  // namespace com::ostrevan::data\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
