@@ -1,0 +1,41 @@
+#pragma once
+// The game's own event log: tagged entries with a description and values, queued and uploaded to
+// the game server in batches. Until the upload arrives, entries are kept in memory, where tests
+// read them.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/data/vip_tier.h"
+
+namespace com::ostrevan::analytics {
+
+class EventLogger {
+ public:
+  struct Entry {
+    std::string tag;
+    std::string description;
+    std::vector<std::pair<std::string, std::string>> values;
+  };
+
+  static EventLogger& instance();
+  /// Drops the instance (and its entries); the next use starts a new one.
+  static void reset();
+
+  bool initialized() const { return _initialized; }
+  void setInitialized(bool on) { _initialized = on; }
+  const std::vector<Entry>& entries() const { return _entries; }
+
+  void logVipTierReset(data::VIPTier tierAfterReset);
+  void logDownloadVerificationFailed(const std::string& fileURL, const std::string& headerMD5,
+                                     const std::string& fileMD5);
+  void logUserProfileJSONError(const std::string& serverProfile);
+
+ private:
+  void add(Entry entry);
+  bool _initialized = true;
+  std::vector<Entry> _entries;
+};
+
+}  // namespace com::ostrevan::analytics

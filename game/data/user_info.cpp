@@ -1,0 +1,39 @@
+#include "game/data/user_info.h"
+
+#include "game/ui/utils.h"
+
+namespace com::ostrevan::data {
+
+namespace {
+std::unique_ptr<UserInfo>& slot() {
+  static std::unique_ptr<UserInfo> s;
+  return s;
+}
+}  // namespace
+
+UserInfo& UserInfo::instance() {
+  if (!slot()) slot() = std::make_unique<UserInfo>();
+  return *slot();
+}
+
+void UserInfo::setInstance(std::unique_ptr<UserInfo> profile) { slot() = std::move(profile); }
+
+std::vector<std::string>& UserInfo::Tags() {
+  if (!_tagsSplit) {
+    _tagsSplit = true;
+    std::size_t start = 0;
+    while (!tags.empty() && start <= tags.size()) {
+      std::size_t comma = tags.find(',', start);
+      if (comma == std::string::npos) comma = tags.size();
+      _tags.push_back(tags.substr(start, comma - start));
+      start = comma + 1;
+    }
+  }
+  return _tags;
+}
+
+engine::DateTime UserInfo::vipResetDateTime() const { return ui::Utils::FromUnixTimeMilliseconds(vipReset, true); }
+
+void UserInfo::save(bool) { ++_saveCalls; }
+
+}  // namespace com::ostrevan::data

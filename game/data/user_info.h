@@ -1,0 +1,63 @@
+#pragma once
+// The player's profile: every persistent fact about the player, from start-up until the game
+// restarts. Only what the shared records read so far is here; the profile fills in the rest.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/date_time.h"
+#include "game/data/vip_tier.h"
+
+namespace com::ostrevan::data {
+
+struct Collections {
+  std::vector<int> unlockedDaubs{0};
+  std::vector<int> unlockedBackers{0, 1};
+};
+
+class UserInfo {
+ public:
+  enum class UserInfoData : int { ALL = 0, VIP = 15 };
+  enum class PurchaserStatus : int {
+    NONE = -1,
+    NOT_A_PURCHASER = 0,
+    PURCHASER = 1,
+    SMALL_PURCHASER = 2,
+    MINNOW = 3,
+    WHALE = 4
+  };
+  static constexpr const char* platform = "android";
+
+  static UserInfo& instance();
+  /// Replaces the profile; none drops it so that the next use creates a fresh one.
+  static void setInstance(std::unique_ptr<UserInfo> profile);
+
+  std::string username;
+  std::string email;
+  bool optIn = false;
+  VIPTier vipTier = VIPTier::BRONZE;
+  int vipPoints = 0;
+  double vipReset = 0;
+  Collections collections;
+  int level = 1;
+  int userGroup = 0;
+  int purchases = 0;
+  std::string tags;
+
+  std::vector<std::string>& Tags();
+  void setVipTier(VIPTier tier) { vipTier = tier; }
+  double VipReset() const { return vipReset; }
+  void setVipReset(double unixMs) { vipReset = unixMs; }
+  engine::DateTime vipResetDateTime() const;
+  void notifyUpdate(UserInfoData) {}
+  void save(bool force);
+  int saveCalls() const { return _saveCalls; }
+
+ private:
+  std::vector<std::string> _tags;
+  bool _tagsSplit = false;
+  int _saveCalls = 0;
+};
+
+}  // namespace com::ostrevan::data
