@@ -129,6 +129,11 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, const void* data
       }
     }
   };
+  if (bits == 16 && channels <= 2) {  // the common case, copied exactly
+    for (std::size_t i = 0; i < frames * channels; ++i)
+      out.push_back(static_cast<std::int16_t>(pcm[2 * i] | (pcm[2 * i + 1] << 8)));
+    return std::make_shared<AudioClip>(std::move(name), rate, outCh, std::move(out));
+  }
   for (std::size_t f = 0; f < frames; ++f) {
     const std::uint8_t* frame = pcm + f * bytesPer * channels;
     for (int c = 0; c < outCh; ++c) {

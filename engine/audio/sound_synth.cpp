@@ -207,10 +207,12 @@ SoundRecipe SoundSynth::effectRecipe(std::string_view raw) {
     if (has(n, "GAIN")) return chime({1318.5f, 1568.0f, 2093.0f}, 0.07f, 0.35f);
     return chime({1318.5f, 1760.0f}, 0.07f, 0.4f);
   }
-  if (has(n, "ERROR") || has(n, "WRONG") || (has(n, "LOCK") && !has(n, "UNLOCK"))) {
+  if (has(n, "ERROR") || has(n, "WRONG")) {
     SoundRecipe a = tone(330, 0.12f, Wave::Square, 0.3f);
     return layer(a, tone(220, 0.22f, Wave::Square, 0.3f), 0.13f);
   }
+  if (has(n, "LOCK") && !has(n, "UNLOCK"))
+    return layer(noiseBurst(0.03f, 3000, 0.35f), chime({semitones(C5, 7), C5}, 0.07f, 0.3f), 0.04f);
   if (has(n, "UNLOCK")) return layer(noiseBurst(0.03f, 5000, 0.3f), major(semitones(C5, 7), 3, 0.07f), 0.05f);
   if (has(n, "DISAPPOINT")) return sweep(520, 240, 0.7f, Wave::Triangle, 0.35f);
   if (has(n, "CHEER")) {

@@ -70,7 +70,9 @@ TEST(AudioClip, BadSoundFilesAreRefusedWithAReason) {
     std::string why;
     auto clip = AudioClip::fromFile("x", bytes.data(), bytes.size(), &why);
     EXPECT_EQ(bool(clip), ok) << why;
-    if (!ok) EXPECT_FALSE(why.empty());
+    if (!ok) {
+      EXPECT_FALSE(why.empty());
+    }
   }
   const char ogg[] = "OggS....";
   auto encoded = AudioClip::fromFile("music", ogg, sizeof ogg);
