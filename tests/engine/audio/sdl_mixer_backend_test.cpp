@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/audio/sound_synth.h"
 
 namespace engine::audio {
 namespace {
 
-// Runs on SDL's dummy audio driver (the test environment sets it), which mixes into nothing.
+// Runs on SDL's dummy audio driver, which mixes into nothing.
 TEST(SdlMixerBackend, PlaysPitchedPartialAndEncodedClipsOnTheDevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::string why;
   auto backend = SdlMixerBackend::open(&why);
   if (!backend) GTEST_SKIP() << why;
