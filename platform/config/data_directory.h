@@ -1,0 +1,29 @@
+#pragma once
+// Where everything the game writes lives: the preference store, the file cache, links.log and
+// the stand-ins' files. Start-up sets it from --data-dir (or a default under the user's home);
+// tests point it at a temporary folder.
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+class DataDirectory {
+ public:
+  /// The data directory; empty until start-up (or a test) sets it.
+  static const std::filesystem::path& path();
+  /// Sets the data directory and creates it when missing. False (and the path stays unset)
+  /// when it cannot be created or is not a directory.
+  static bool set(const std::filesystem::path& dir);
+  static void reset();
+  static bool isSet() { return !path().empty(); }
+  /// A file directly inside the data directory (`name` is one of our own fixed names).
+  static std::filesystem::path file(std::string_view name);
+  /// True when `p`, made absolute and normalised, lies inside the data directory.
+  static bool contains(const std::filesystem::path& p);
+  /// The default when no --data-dir is given: $XDG_DATA_HOME/bingo, else ~/.local/share/bingo,
+  /// else ./bingo-data.
+  static std::filesystem::path defaultPath();
+};
+
+}  // namespace platform
