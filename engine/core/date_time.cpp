@@ -1,5 +1,7 @@
 #include "engine/core/date_time.h"
 
+#include "engine/core/time.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -49,10 +51,11 @@ long localOffsetAtUtc(std::time_t unixSeconds) {
 
 void setWallClock(std::function<double()> f) { clockSlot() = std::move(f); }
 
+const std::function<double()>& detail::wallClockOverride() { return clockSlot(); }
+
 double wallClockUtcMs() {
   if (clockSlot()) return clockSlot()();
-  using namespace std::chrono;
-  return static_cast<double>(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) / 1000.0;
+  return static_cast<double>(Clock::utcNowMs());
 }
 
 DateTime DateTime::make(int year, int month, int day, int hour, int minute, int second, int millisecond,

@@ -102,9 +102,15 @@ struct DateTime {
   std::string toIsoString() const;
 };
 
-/// The wall clock in milliseconds since the Unix epoch (UTC). Replaceable for tests;
-/// an empty function restores the system clock.
+/// The wall clock in milliseconds since the Unix epoch (UTC): engine::Clock's (system or fake).
+/// `setWallClock` lets a test drive it from a function instead; an empty function removes
+/// that. Both DateTime and engine::Clock read the same source.
 void setWallClock(std::function<double()> utcUnixMilliseconds);
 double wallClockUtcMs();
+
+namespace detail {
+/// The function installed by setWallClock, if any (engine::Clock consults it).
+const std::function<double()>& wallClockOverride();
+}  // namespace detail
 
 }  // namespace engine

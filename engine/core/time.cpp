@@ -1,5 +1,7 @@
 #include "engine/core/time.h"
 
+#include "engine/core/date_time.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -35,6 +37,7 @@ FakeClock& fake() {
 }  // namespace
 
 std::int64_t Clock::utcNowMs() {
+  if (const auto& f = detail::wallClockOverride()) return static_cast<std::int64_t>(std::floor(f()));
   if (fake().on) return static_cast<std::int64_t>(std::floor(fake().utcMs));
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

@@ -2,8 +2,7 @@
 // The static helpers every subsystem calls: weighted random picks and shuffles, the texts of
 // countdowns, durations and dates, conversions between moments and Unix milliseconds, small
 // number helpers, pluralising, and the "{0}:{1}" lists in which saved records keep their
-// dictionaries. Delayed calls and tween helpers are added beside these once the tween layer
-// is in place.
+// dictionaries; and the delayed calls through which every subsystem waits.
 //
 // Every random operation draws from the engine's generator (engine::Random), so a seeded game
 // is reproducible and a test can script the draws.
@@ -17,8 +16,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/date_time.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/tween.h"
+
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
 
 namespace com::ostrevan::ui {
 
@@ -28,6 +36,26 @@ using engine::TimeSpan;
 
 class Utils {
  public:
+  // ---- Scheduling -----------------------------------------------------------------------
+  /// Runs the callback once after `delay` seconds of frame time, as a tween on `owner` (or, when
+  /// none is given or it was destroyed, on the default owner: the state machine's object). The
+  /// call dies silently with its owner, or when the returned tween is cancelled by id or name.
+  /// Without any live owner nothing is scheduled and the returned handle has id 0.
+  static engine::TweenHandle leanSetTimeout(float delay, std::function<void()> callback,
+                                            engine::GameObject* owner = nullptr);
+  /// The component whose object owns delayed calls without an owner, and which runs the
+  /// end-of-frame routines; the state machine registers itself when it wakes.
+  static void setDefaultOwner(engine::Component* owner);
+  static engine::GameObject* defaultOwner();
+  /// Runs the callback at the end of the current frame, on the default owner (lost with it).
+  static void frameSetTimeout(std::function<void()> callback);
+  /// A routine that waits for the end of the frame, then runs the callback if there is one.
+  static engine::Coroutine waitTillEndOfFrame(std::function<void()> callback);
+
+  // ---- Tweens ---------------------------------------------------------------------------
+  /// Fades the alpha of the object's graphic (image or text) to `target`, keeping its colour.
+  static engine::TweenHandle alpha(engine::GameObject* imageObject, float target, float time);
+
   // ---- Random ---------------------------------------------------------------------------
   /// True when a draw in [0, 1] is at most the chance clamped to [0, 1].
   static bool weightedSucess(float chance);
@@ -143,6 +171,14 @@ class Utils {
     else if constexpr (std::is_enum_v<T>) return std::to_string(static_cast<std::underlying_type_t<T>>(v));
     else return std::to_string(v);
   }
+};
+
+/// Canvas-group helpers.
+class UIExtensions {
+ public:
+  /// Fades the object's canvas group from its alpha at the time of the call to `target`.
+  static engine::TweenHandle fadeTo(engine::GameObject* canvasGroupObject, float target, float time,
+                                    std::function<void()> onComplete = {}, float delay = 0.0f);
 };
 
 }  // namespace com::ostrevan::ui
