@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/data/location_context.h"
 #include "game/data/vip_manager.h"
 
 namespace com::ostrevan::analytics {
@@ -41,6 +42,42 @@ void EventLogger::logDownloadVerificationFailed(const std::string& fileURL, cons
 void EventLogger::logUserProfileJSONError(const std::string& serverProfile) {
   add({"checkpoint", "!!JSON error encountered in the User Profile sent from the server!!",
        {{"serverProfile", serverProfile}}});
+}
+
+namespace {
+std::string roomName(data::Location location) { return data::LocationContextExtensions::toString(location); }
+std::string cardNumber(int board) { return std::to_string(board + 1); }
+}  // namespace
+
+void EventLogger::logStartingRound(data::Location location, int betPerCard, int cardsPlayed, bool maxBoost) {
+  int paid = betPerCard * cardsPlayed;
+  add({"round_starting",
+       "Paid " + std::to_string(paid) + " tickets to play a round in " + roomName(location),
+       {{"betPerCard", std::to_string(betPerCard)},
+        {"cardsPlayed", std::to_string(cardsPlayed)},
+        {"maxBoost", maxBoost ? "true" : "false"},
+        {"tickets", std::to_string(-paid)}}});
+}
+
+void EventLogger::logBingoLine(int winLine, int board, data::Location location) {
+  static const char* const names[] = {"NONE",         "CORNERS",      "HORIZONTAL_1", "HORIZONTAL_2",
+                                      "HORIZONTAL_3", "HORIZONTAL_4", "HORIZONTAL_5", "VERTICAL_1",
+                                      "VERTICAL_2",   "VERTICAL_3",   "VERTICAL_4",   "VERTICAL_5",
+                                      "DIAGONAL_1",   "DIAGONAL_2",   "INSTA"};
+  std::string line = winLine >= 0 && winLine <= 14 ? names[winLine] : std::to_string(winLine);
+  add({"bingo_line", "User won a " + line + " BINGO on board " + cardNumber(board) + " in " + roomName(location), {}});
+}
+
+void EventLogger::logDoubleBingo(int board, data::Location location) {
+  add({"double_bingo", "User got a DOUBLE BINGO on board " + cardNumber(board) + " in " + roomName(location), {}});
+}
+
+void EventLogger::logTripleBingo(int board, data::Location location) {
+  add({"triple_bingo", "User got a TRIPLE BINGO on board " + cardNumber(board) + " in " + roomName(location), {}});
+}
+
+void EventLogger::logMegaBingo(int board, data::Location location) {
+  add({"mega_bingo", "User got a MEGA BINGO on board " + cardNumber(board) + " in " + roomName(location), {}});
 }
 
 }  // namespace com::ostrevan::analytics

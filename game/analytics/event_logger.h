@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/data/location.h"
 #include "game/data/vip_tier.h"
 
 namespace com::ostrevan::analytics {
@@ -31,6 +32,13 @@ class EventLogger {
   void logDownloadVerificationFailed(const std::string& fileURL, const std::string& headerMD5,
                                      const std::string& fileMD5);
   void logUserProfileJSONError(const std::string& serverProfile);
+
+  // The round's entries. `winLine` is the card's line value, `board` the card's index.
+  void logStartingRound(data::Location location, int betPerCard, int cardsPlayed, bool maxBoost);
+  void logBingoLine(int winLine, int board, data::Location location);
+  void logDoubleBingo(int board, data::Location location);
+  void logTripleBingo(int board, data::Location location);
+  void logMegaBingo(int board, data::Location location);
 
  private:
   void add(Entry entry);

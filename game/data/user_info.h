@@ -14,6 +14,7 @@ namespace com::ostrevan::data {
 struct Collections {
   std::vector<int> unlockedDaubs{0};
   std::vector<int> unlockedBackers{0, 1};
+  int cardsWon = 0;
 };
 
 class UserInfo {
