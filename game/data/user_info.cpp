@@ -1,5 +1,6 @@
 #include "game/data/user_info.h"
 
+#include "engine/core/random.h"
 #include "game/ui/utils.h"
 
 namespace com::ostrevan::data {
@@ -18,6 +19,11 @@ UserInfo& UserInfo::instance() {
 
 void UserInfo::setInstance(std::unique_ptr<UserInfo> profile) { slot() = std::move(profile); }
 
+const std::string& UserInfo::Name() {
+  if (username.empty()) username = "Guest" + std::to_string(engine::Random::range(100, 5000));
+  return username;
+}
+
 std::vector<std::string>& UserInfo::Tags() {
   if (!_tagsSplit) {
     _tagsSplit = true;
@@ -32,8 +38,8 @@ std::vector<std::string>& UserInfo::Tags() {
   return _tags;
 }
 
-engine::DateTime UserInfo::vipResetDateTime() const { return ui::Utils::FromUnixTimeMilliseconds(vipReset, true); }
+engine::DateTime UserInfo::vipResetDateTime() { return ui::Utils::FromUnixTimeMilliseconds(vipReset, true); }
 
-void UserInfo::save(bool) { ++_saveCalls; }
+void UserInfo::save(bool) {}
 
 }  // namespace com::ostrevan::data

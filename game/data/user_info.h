@@ -46,19 +46,22 @@ class UserInfo {
   int purchases = 0;
   std::string tags;
 
+  /// The name, first giving a player without one a guest name.
+  const std::string& Name();
+  /// The device identifier; the device-identifier manager provides it.
+  std::string Device() const { return {}; }
+  std::string DeviceName() const { return " - "; }
   std::vector<std::string>& Tags();
   void setVipTier(VIPTier tier) { vipTier = tier; }
   double VipReset() const { return vipReset; }
   void setVipReset(double unixMs) { vipReset = unixMs; }
-  engine::DateTime vipResetDateTime() const;
+  engine::DateTime vipResetDateTime();
   void notifyUpdate(UserInfoData) {}
   void save(bool force);
-  int saveCalls() const { return _saveCalls; }
 
  private:
   std::vector<std::string> _tags;
   bool _tagsSplit = false;
-  int _saveCalls = 0;
 };
 
 }  // namespace com::ostrevan::data

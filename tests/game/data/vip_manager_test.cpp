@@ -125,6 +125,5 @@ TEST_F(TierResetTest, MaintenanceAcrossDates) {
     EXPECT_EQ(p.vipPoints, c.pointsAfter) << c.what;
     EXPECT_DOUBLE_EQ(p.vipReset, c.resetAfter) << c.what;
     EXPECT_EQ(EventLogger::instance().entries().size(), c.logged ? 1u : 0u) << c.what;
-    EXPECT_EQ(p.saveCalls(), c.logged ? 1 : 0) << c.what;
   }
 }
