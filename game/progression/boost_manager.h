@@ -1,6 +1,9 @@
 #pragma once
 // The owner of every time boost's timer. For now only the boost kinds live here, so that rewards
-// can name the boost they grant; the timers arrive with the boost feature.
+// can name the boost they grant, with the questions a round asks; the timers arrive with the
+// boost feature, and until then no boost is ever active.
+
+#include "engine/core/event.h"
 
 namespace com::ostrevan::progression {
 
@@ -22,6 +25,23 @@ class BoostManager {
     EXTRA_BUDDY_POINTS = 11,
     COUNT = 12,
   };
+
+  /// The manager of the lobby scene; none while it does not exist.
+  static BoostManager* instance();
+  BoostManager();
+  ~BoostManager();
+  BoostManager(const BoostManager&) = delete;
+  BoostManager& operator=(const BoostManager&) = delete;
+
+  /// True while the boost has an end time.
+  bool activeByType(BoostType type) const;
+  /// The player's switches of the switchable boosts; on unless switched off.
+  bool autoDaubOn() const;
+  bool daubHintOn() const;
+  void addMinutesByType(BoostType type, int minutes, bool overwrite);
+
+  using OnBoostToggled = engine::Event<BoostType, bool>;
+  OnBoostToggled BoostToggledEvent;
 };
 
 }  // namespace com::ostrevan::progression

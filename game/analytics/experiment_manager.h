@@ -1,0 +1,15 @@
+#pragma once
+// Server-defined switches by name. The experiments arrive with the content manifest; until
+// then none exists, so every switch is off.
+
+#include <string>
+
+namespace com::ostrevan::analytics {
+
+class ExperimentManager {
+ public:
+  /// True when an experiment of that name exists and is active for the player.
+  static bool GetExperimentValue(const std::string& name);
+};
+
+}  // namespace com::ostrevan::analytics
