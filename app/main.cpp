@@ -1,16 +1,75 @@
-// The game's executable. Start-up options are parsed here; the engine loop and the game's
-// scenes are wired in by the engine and shell layers.
-#include <CLI/CLI.hpp>
-#include <cstdio>
+// The game's executable: parses the options, prepares the data directory, and runs the
+// frame loop until the game quits or --run-for game seconds have passed.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "app/app_options.h"
+#include "engine/core/command_line.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+void onSignal(int) { interrupted = true; }
+
+// The game's start-up: registers its scenes and loads the first. With none registered the
+// loop runs empty frames.
+void startGame() {
+  if (engine::SceneManager::isRegistered("Loading")) engine::SceneManager::loadScene("Loading");
+}
+
+int run(const engine::CommandLine& options) {
+  using Clock = std::chrono::steady_clock;
+  constexpr double kMaxRealStep = 0.1;      // a stalled machine does not jump the game ahead
+  constexpr double kRealFrame = 1.0 / 60.0;  // real-time runs pace themselves at 60 frames/s
+
+  if (options.seed) engine::Random::seed(*options.seed);
+  // A fixed-step run is a simulation: the wall clock moves with the frames, not the machine.
+  if (options.fixedStep > 0) engine::Clock::setFake(engine::Clock::utcNowMs(), true);
+  engine::Log::info("Starting ({}), data directory {}.", options.headless ? "headless" : "window",
+                    options.dataDir);
+  startGame();
+
+  auto last = Clock::now();
+  while (!engine::Engine::quitRequested() && !interrupted) {
+    if (options.runFor >= 0 && engine::Time::unscaledTimeAsDouble() + 1e-9 >= options.runFor) break;
+    double dt = options.fixedStep;
+    if (dt <= 0) {
+      auto next = last + std::chrono::duration<double>(kRealFrame);
+      std::this_thread::sleep_until(next);
+      auto now = Clock::now();
+      dt = std::min(kMaxRealStep, std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+    engine::Engine::tick(static_cast<float>(dt));
+  }
+  engine::Log::info("Quitting after {} frames and {:.3f} s of game time.", engine::Time::frameCount(),
+                    engine::Time::unscaledTimeAsDouble());
+  engine::Engine::shutdown();
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Bingo"};
-  bool headless = false;
-  app.add_flag("--headless", headless, "Run without a window or sound");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+  engine::CommandLine options;
+  if (int code = app::parseCommandLine(argc, argv, options); code >= 0) return code;
+  std::string error;
+  if (!app::prepareDataDir(options.dataDir, error)) {
+    std::cerr << "bingo: " << error << "\n";
+    return 2;
   }
-  return 0;
+  engine::CommandLine::setCurrent(options);
+  engine::Log::setVerbose(options.verbose);
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  return run(engine::CommandLine::current());
 }

@@ -10,6 +10,9 @@ namespace engine {
 
 using detail::state;
 
+Scene::Scene(std::string name) : _name(std::move(name)) {}
+Scene::~Scene() = default;
+
 std::vector<GameObject*> Scene::rootObjects() const {
   std::vector<GameObject*> out;
   out.reserve(_roots.size());

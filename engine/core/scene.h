@@ -16,7 +16,10 @@ class GameObject;
 
 class Scene {
  public:
-  explicit Scene(std::string name) : _name(std::move(name)) {}
+  explicit Scene(std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
   const std::string& name() const { return _name; }
   bool isLoaded() const { return _loaded; }
   /// Live root objects in order.

@@ -16,6 +16,7 @@ float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
 float Time::time() { return static_cast<float>(state().time); }
 double Time::timeAsDouble() { return state().time; }
 float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
+double Time::unscaledTimeAsDouble() { return state().unscaledTime; }
 float Time::realtimeSinceStartup() {
   return static_cast<float>(Clock::monotonicSeconds() - state().startMonotonic);
 }

@@ -20,6 +20,7 @@ class Time {
   static double timeAsDouble();
   /// Frame seconds since start, ignoring timeScale.
   static float unscaledTime();
+  static double unscaledTimeAsDouble();
   /// Wall seconds since start (from the clock below: fake clocks make it follow frames).
   static float realtimeSinceStartup();
   /// Frames ticked so far; the first frame is 1.
