@@ -1,6 +1,9 @@
 #include "engine/ui/text_measurer.h"
 
 namespace engine::ui {
+
+std::uint64_t& textLayoutGeneration();
+
 namespace {
 
 std::shared_ptr<TextMeasurer>& installed() {
@@ -16,7 +19,10 @@ TextMeasurer& TextMeasurer::instance() {
   return m ? *m : static_cast<TextMeasurer&>(estimate);
 }
 
-void TextMeasurer::install(std::shared_ptr<TextMeasurer> measurer) { installed() = std::move(measurer); }
+void TextMeasurer::install(std::shared_ptr<TextMeasurer> measurer) {
+  installed() = std::move(measurer);
+  ++textLayoutGeneration();
+}
 
 float EstimatedTextMeasurer::width(std::string_view text, const FontFace& face) {
   float advance = face.bold ? kBoldAdvance : kAdvance;

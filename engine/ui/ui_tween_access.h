@@ -1,0 +1,9 @@
+#pragma once
+// Connects the core's alpha and colour tweens to the UI: canvas-group alpha and the colour
+// of an object's graphic. Installed once, by the first canvas, group or graphic made.
+
+namespace engine::ui {
+
+void installUiTweenAccess();
+
+}  // namespace engine::ui
