@@ -1,5 +1,6 @@
 #include "game/data/vip_manager.h"
 
+#include "engine/core/game_object.h"
 #include "game/analytics/event_logger.h"
 #include "game/data/builtin_files.h"
 #include "game/data/user_info.h"
@@ -23,7 +24,13 @@ struct TierTable {
 };
 }  // namespace
 
-VipManager::VipManager() : _vipTiers(builtInTiers()) { g_instance = this; }
+VipManager::VipManager() : _vipTiers(builtInTiers()) {}
+
+void VipManager::awake() {
+  if (g_instance && g_instance != this && g_instance->gameObject()) engine::destroy(g_instance->gameObject());
+  g_instance = this;
+  if (gameObject()) engine::dontDestroyOnLoad(gameObject());
+}
 
 VipManager::~VipManager() {
   if (g_instance == this) g_instance = nullptr;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "game/data/vip_tier.h"
 #include "game/shop/iap_reward_context.h"
 
@@ -64,18 +65,18 @@ class VIPTierContext {
   }
 };
 
-class VipManager {
+/// The component that holds the tier table. One instance lives in the lobby scene and survives
+/// scene loads; a newer one that wakes replaces the older, whose object is destroyed.
+class VipManager : public engine::Component {
  public:
   using VIPTier = data::VIPTier;
   static constexpr int TIER_COUNT = 9;
 
-  /// Becomes the instance (replacing an older one), holding the built-in tier table.
+  /// Holds the built-in tier table.
   VipManager();
-  ~VipManager();
-  VipManager(const VipManager&) = delete;
-  VipManager& operator=(const VipManager&) = delete;
+  ~VipManager() override;
 
-  /// The current instance; none before one exists.
+  /// The current instance; none before one has woken.
   static VipManager* instance();
 
   std::vector<VIPTierContext>& VIPTiers() { return _vipTiers; }
@@ -99,6 +100,9 @@ class VipManager {
   static std::vector<VIPTierContext> loadBuiltInTiers();
   /// The built-in table, read once.
   static const std::vector<VIPTierContext>& builtInTiers();
+
+ protected:
+  void awake() override;
 
  private:
   std::vector<VIPTierContext> _vipTiers;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/command_line.h"
 #include "game/analytics/event_logger.h"
 #include "game/data/user_info.h"
 #include "game/ui/utils.h"
@@ -79,11 +80,12 @@ void OstrevanWebServices::setServerAddress(std::string url) {
 }
 
 std::string OstrevanWebServices::serverAddress() {
-  if (!config().server) {
-    const char* env = std::getenv("BINGO_SERVER");
-    setServerAddress(env ? env : "");
-  }
-  return *config().server;
+  if (config().server) return *config().server;
+  std::string url = engine::CommandLine::current().server;
+  if (url.empty())
+    if (const char* env = std::getenv("BINGO_SERVER")) url = env;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
 }
 
 std::string OstrevanWebServices::baseAddress() {

@@ -93,7 +93,7 @@ class OstrevanWebServices {
 
   // ---- Configuration (process-wide) ----------------------------------------------------
   /// The game server, e.g. "https://games.example.com". Empty: no server, and every call
-  /// fails as a network failure does. Until set, BINGO_SERVER is read.
+  /// fails as a network failure does. Until set, the --server option (or BINGO_SERVER) is used.
   static void setServerAddress(std::string url);
   static std::string serverAddress();
   /// The server address followed by "/games/"; empty without a server.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/date_time.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "game/analytics/event_logger.h"
 #include "game/data/user_info.h"
 #include "game/ui/utils.h"
@@ -39,7 +41,14 @@ TEST(VipTiers, BuiltInTableHasEveryTierInOrder) {
 }
 
 TEST(VipTiers, ServerTableReplacesTheBuiltInOneOnlyWhenSound) {
-  VipManager manager;
+  engine::Engine::reset();
+  auto* older = engine::GameObject::create("VIP")->addComponent<VipManager>();
+  auto* newer = engine::GameObject::create("VIP again")->addComponent<VipManager>();
+  EXPECT_EQ(VipManager::instance(), newer);
+  engine::Engine::tick(0.1f);
+  EXPECT_EQ(VipManager::instance(), newer) << "the older one's object went, this one stays";
+  (void)older;
+  VipManager& manager = *newer;
   const auto good = VipManager::builtInTiers();
   auto with = [&](auto change) {
     auto t = good;
@@ -67,16 +76,21 @@ TEST(VipTiers, ServerTableReplacesTheBuiltInOneOnlyWhenSound) {
   EXPECT_EQ(VipExtensions::getContext(VIPTier::SILVER)->vipPoints(), 7);
   EXPECT_TRUE(VipManager::readTierTable("{\"tiers\":[]}").empty());
   EXPECT_TRUE(VipManager::readTierTable("nope").empty());
+  engine::Engine::reset();
+  EXPECT_EQ(VipManager::instance(), nullptr);
 }
 
 class TierResetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::Engine::reset();
+    _manager = engine::GameObject::create("VIP")->addComponent<VipManager>();
     UserInfo::setInstance(nullptr);
     EventLogger::reset();
     engine::setWallClock([this] { return _now; });
   }
   void TearDown() override {
+    engine::Engine::reset();
     engine::setWallClock({});
     UserInfo::setInstance(nullptr);
     EventLogger::reset();
@@ -90,7 +104,7 @@ class TierResetTest : public ::testing::Test {
   }
   static constexpr double kDay = 86'400'000.0;
   double _now = 1'700'000'000'000.0;
-  VipManager _manager;
+  VipManager* _manager = nullptr;
 };
 
 TEST_F(TierResetTest, MaintenanceAcrossDates) {
@@ -120,7 +134,7 @@ TEST_F(TierResetTest, MaintenanceAcrossDates) {
     UserInfo::setInstance(nullptr);
     EventLogger::reset();
     UserInfo& p = player(c.tier, c.points, c.reset);
-    _manager.checkTierReset();
+    _manager->checkTierReset();
     EXPECT_EQ(p.vipTier, c.tierAfter) << c.what;
     EXPECT_EQ(p.vipPoints, c.pointsAfter) << c.what;
     EXPECT_DOUBLE_EQ(p.vipReset, c.resetAfter) << c.what;
