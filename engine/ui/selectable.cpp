@@ -13,6 +13,8 @@ Selectable::Selectable(const Selectable& other)
       _colors(other._colors),
       _targetGraphic(other._targetGraphic) {}
 
+void Selectable::onCloned(const CloneMap& map) { _targetGraphic = map.map(_targetGraphic); }
+
 void Selectable::awake() {
   if (!_targetGraphic) _targetGraphic = getComponent<Graphic>();
   refreshLook();

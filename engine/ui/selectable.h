@@ -4,6 +4,7 @@
 // of its target graphic as a colour tint for the normal, pressed and disabled states.
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/input/pointer_events.h"
@@ -40,6 +41,7 @@ class Selectable : public Component, public input::PointerDownHandler, public in
 
   void OnPointerDown(input::PointerEventData& e) override;
   void OnPointerUp(input::PointerEventData& e) override;
+  void onCloned(const CloneMap& map) override;
 
  protected:
   Selectable() = default;
