@@ -136,11 +136,13 @@ Bitmap ProceduralArt::verticalGradient(int width, int height, Rgba top, Rgba bot
   return bm;
 }
 
-Bitmap ProceduralArt::horizontalGradient(int width, int height, Rgba left, Rgba right, float radius) {
+Bitmap ProceduralArt::horizontalGradient(int width, int height, Rgba left, Rgba right, float radius,
+                                         bool roundBottom) {
   Bitmap bm(width, height);
   float w = static_cast<float>(width), h = static_cast<float>(height);
+  float ext = roundBottom ? 0.0f : radius;  // the shape runs on below the bitmap's bottom edge
   paint(
-      bm, [&](P p) { return sdRoundRect(p, {w / 2, h / 2}, w / 2, h / 2, radius); },
+      bm, [&](P p) { return sdRoundRect(p, {w / 2, (h + ext) / 2}, w / 2, (h + ext) / 2, radius); },
       [&](P p) { return mix(left, right, w > 1 ? p.x / w : 0.0f); });
   return bm;
 }

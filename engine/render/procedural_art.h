@@ -61,8 +61,10 @@ class ProceduralArt {
   static Bitmap panel(int width, int height, const PanelStyle& style);
   /// A plain vertical gradient (no rounding).
   static Bitmap verticalGradient(int width, int height, Rgba top, Rgba bottom);
-  /// A horizontal gradient in a rounded rectangle (the popup header band).
-  static Bitmap horizontalGradient(int width, int height, Rgba left, Rgba right, float radius = 0.0f);
+  /// A horizontal gradient in a rounded rectangle; without `roundBottom` only the top corners
+  /// are rounded (the popup header band, which sits on the top edge of its panel).
+  static Bitmap horizontalGradient(int width, int height, Rgba left, Rgba right, float radius = 0.0f,
+                                   bool roundBottom = true);
   static Bitmap circle(int diameter, Rgba fill);
   static Bitmap ring(int diameter, float thickness, Rgba color);
   /// A blurred black rounded rectangle: drawn under a `width` x `height` shape, it extends

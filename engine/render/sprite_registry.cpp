@@ -108,7 +108,8 @@ SpriteRegistry::SpriteRegistry() {
     return make(ProceduralArt::panel(96, 104, button(Rgba::hex(0xB0A8BF), Rgba::hex(0x857C96))), {32, 32, 32, 40});
   };
   b["header_band"] = [] {
-    return make(ProceduralArt::horizontalGradient(256, 96, palette::headerLeft, palette::headerRight, 24), even(32));
+    return make(ProceduralArt::horizontalGradient(256, 96, palette::headerLeft, palette::headerRight, 24, false),
+                {32, 32, 32, 8});
   };
   b["shadow"] = [] { return make(ProceduralArt::softShadow(96, 96, 24, 12, 0.3f), even(44)); };
   b["lobby_background"] = [] {
@@ -232,6 +233,16 @@ std::shared_ptr<const Sprite> SpriteRegistry::get(std::string_view name) {
     _placeholder = std::make_shared<const Sprite>(std::move(s));
   }
   return _placeholder;
+}
+
+void SpriteRegistry::registerSpriteAsset(std::string asset, std::vector<std::string> names) {
+  _assets[std::move(asset)] = std::move(names);
+}
+
+std::string SpriteRegistry::spriteAssetName(std::string_view asset, int index) const {
+  auto it = _assets.find(asset);
+  if (it == _assets.end() || index < 0 || static_cast<std::size_t>(index) >= it->second.size()) return {};
+  return it->second[static_cast<std::size_t>(index)];
 }
 
 }  // namespace engine::render

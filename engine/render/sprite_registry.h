@@ -66,6 +66,11 @@ class SpriteRegistry {
   /// The names of the built-in drawings (families listed by an example member).
   static std::vector<std::string> builtinNames();
 
+  /// Names sprites by index for <sprite=N> markup: the list of a sprite asset ("" is the default).
+  void registerSpriteAsset(std::string asset, std::vector<std::string> names);
+  /// The name of a sprite asset's N-th sprite; "" when there is none (draws the placeholder).
+  std::string spriteAssetName(std::string_view asset, int index) const;
+
   static constexpr int kMaxImageSide = 4096;
 
   /// Decodes PNG bytes into a bitmap; nothing (with `error` set) when they are not a PNG
@@ -80,6 +85,7 @@ class SpriteRegistry {
   std::vector<std::pair<std::string, FamilyBuilder>> _families;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> _made;
   std::set<std::string, std::less<>> _logged;
+  std::map<std::string, std::vector<std::string>, std::less<>> _assets;
   std::shared_ptr<const Sprite> _placeholder;
 };
 

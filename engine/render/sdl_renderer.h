@@ -1,0 +1,66 @@
+#pragma once
+// Plays draw lists through SDL_Renderer, into a window or into a surface in memory (the
+// software renderer, which needs no display: screenshots of headless runs use it). Textures
+// are uploaded once per sprite or text id and kept until the id is dropped.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_list.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine::render {
+
+class SdlRenderer {
+ public:
+  /// A resizable window of the given size; nullptr with `error` set when there is no display.
+  static std::unique_ptr<SdlRenderer> createWindow(int width, int height, const std::string& title,
+                                                   std::string* error = nullptr);
+  /// A surface in memory of the given size, drawn by SDL's software renderer.
+  static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string* error = nullptr);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  /// The drawing area in pixels.
+  int width() const;
+  int height() const;
+  bool hasWindow() const { return _window != nullptr; }
+  SDL_Renderer* sdl() const { return _renderer; }
+  SDL_Window* window() const { return _window; }
+
+  /// Clears to a colour and plays the list (no present).
+  void draw(const RenderList& list, Rgba clearColor = Rgba::hex(0x000000));
+  /// Shows what was drawn (windows only).
+  void present();
+  /// What is on the drawing area now, top row first.
+  Bitmap readPixels();
+  /// Writes the drawing area as a PNG file; false with `error` set when it cannot.
+  bool savePng(const std::string& path, std::string* error = nullptr);
+  static bool savePng(const Bitmap& bitmap, const std::string& path, std::string* error = nullptr);
+
+  /// Frees textures of ids that will not be drawn again.
+  void dropTextures(const std::vector<std::uint64_t>& ids);
+  std::size_t textureCount() const { return _textures.size(); }
+  /// The texture of an id, uploading `bitmap` on first use (nullptr when it cannot).
+  SDL_Texture* texture(std::uint64_t id, const Bitmap* bitmap);
+
+ private:
+  SdlRenderer() = default;
+  SDL_Window* _window = nullptr;
+  SDL_Surface* _surface = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unordered_map<std::uint64_t, SDL_Texture*> _textures;
+  SDL_Texture* _white = nullptr;
+  bool _videoInit = false;
+  bool _loggedUploadFailure = false;
+};
+
+}  // namespace engine::render
