@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/app_options.h"
+#include "app/presentation.h"
 #include "engine/core/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -36,6 +37,11 @@ int run(const engine::CommandLine& options) {
   if (options.fixedStep > 0) engine::Clock::setFake(engine::Clock::utcNowMs(), true);
   engine::Log::info("Starting ({}), data directory {}.", options.headless ? "headless" : "window",
                     options.dataDir);
+  std::string error;
+  if (!app::startPresentation(options, error)) {
+    std::cerr << "bingo: " << error << "\n";
+    return 1;
+  }
   startGame();
 
   auto last = Clock::now();
@@ -54,7 +60,7 @@ int run(const engine::CommandLine& options) {
   engine::Log::info("Quitting after {} frames and {:.3f} s of game time.", engine::Time::frameCount(),
                     engine::Time::unscaledTimeAsDouble());
   engine::Engine::shutdown();
-  return 0;
+  return app::stopPresentation(0);
 }
 
 }  // namespace
