@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/particle_system.h"
 
 namespace engine::ui {
 namespace {
@@ -62,7 +63,7 @@ void visit(GameObject& o, State s, const Rect& parentRect, bool isLayerRoot, std
       if (m->enabled()) mask = m;
     } else if (dynamic_cast<RectMask2D*>(comp)) {
       if (comp->enabled()) rectMask = true;
-    } else if (dynamic_cast<Graphic*>(comp)) {
+    } else if (dynamic_cast<Graphic*>(comp) || dynamic_cast<ParticleSystem*>(comp)) {
       hasGraphic = true;
     }
   }
@@ -77,19 +78,22 @@ void visit(GameObject& o, State s, const Rect& parentRect, bool isLayerRoot, std
   s.rect = RectMath::localRect(o, parentRect);
   if (hasGraphic) {
     for (const auto& c : o.components()) {
+      if (!c->alive() || !c->enabled()) continue;
       auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !g->alive() || !g->enabled()) continue;
-      if (mask && !mask->showMaskGraphic()) continue;
+      auto* ps = g ? nullptr : dynamic_cast<ParticleSystem*>(c.get());
+      if (!g && !ps) continue;
+      if (g && mask && !mask->showMaskGraphic()) continue;
       DrawItem item;
       item.object = &o;
       item.graphic = g;
+      item.particles = ps;
       item.canvas = s.layer;
       item.toScreen = s.toScreen;
       item.rect = s.rect;
       item.groupAlpha = s.alpha;
-      item.clipped = s.clipped && g->maskable();
+      item.clipped = s.clipped && (!g || g->maskable());
       item.clip = s.clip;
-      item.raycastable = g->raycastTarget() && s.blocksRaycasts && s.raycasterOn;
+      item.raycastable = g && g->raycastTarget() && s.blocksRaycasts && s.raycasterOn;
       item.interactable = s.interactable;
       out.push_back(item);
     }

@@ -21,10 +21,12 @@ namespace engine::ui {
 
 class Canvas;
 class Graphic;
+class ParticleSystem;
 
 struct DrawItem {
   GameObject* object = nullptr;
-  Graphic* graphic = nullptr;
+  Graphic* graphic = nullptr;            ///< an image or text, or
+  ParticleSystem* particles = nullptr;   ///< a particle system (positions in its local space unless it simulates in world space)
   const Canvas* canvas = nullptr;  ///< the layer it draws in
   Affine2 toScreen;                ///< the object's local space to the screen
   Rect rect;                       ///< the object's rectangle in its local space
