@@ -13,7 +13,14 @@
 #include <string_view>
 
 #include "engine/core/date_time.h"
+#include "game/server/account_update_context.h"
+#include "game/server/event_message_response.h"
+#include "game/server/mailbox_message_response.h"
 #include "game/server/message_response.h"
+#include "game/server/message_update_context.h"
+#include "game/server/player_message_response.h"
+#include "game/server/support_message_context.h"
+#include "game/server/version_check_message_response.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json_record.h"
 
