@@ -15,7 +15,8 @@
 //
 // Writing keeps declaration order. Reading never throws: malformed or mistyped JSON gives an
 // error message naming the path, and `readInto` leaves the record untouched when it fails.
-// Keys absent from the JSON (or null) keep the record's current values; unknown keys are ignored.
+// Keys absent from the JSON keep the record's current values, as does null for a field that is
+// not a std::optional (null empties an optional); unknown keys are ignored. Texts must be UTF-8.
 // A record may define `void onBeforeSerialize()` (called on a copy before writing) and
 // `void onAfterDeserialize()` (called after a successful read), e.g. to flatten dictionaries.
 
@@ -99,7 +100,12 @@ struct Reader {
   void operator()(const char* name, F& field) {
     if (!error.empty()) return;
     auto it = in.find(name);
-    if (it == in.end() || it->is_null()) return;
+    if (it == in.end()) return;
+    if (it->is_null()) {
+      // null empties a nullable field and leaves any other field as it is.
+      if constexpr (is_optional<F>::value) field.reset();
+      return;
+    }
     fromJson(*it, field, path + "." + name, error);
   }
 };

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/config/data_directory.h"
-#include "platform/config/platform_log.h"
+#include "engine/core/log.h"
 
 namespace platform {
 
@@ -150,22 +150,23 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::fi
   if (!db && failure.unusableFile) {
     std::filesystem::path movedTo;
     if (moveAside(file, movedTo)) {
-      log("preference store " + file.string() + " is unusable (" + failure.reason + "); moved it to " +
-          movedTo.string() + " and started a new store");
+      engine::Log::error("preference store {} is unusable ({}); moved it to {} and started a new store",
+                         file.string(), failure.reason, movedTo.string());
       failure = {};
       db = tryOpen(file, failure);
     } else {
-      log("preference store " + file.string() + " is unusable (" + failure.reason + ") and cannot be moved aside");
+      engine::Log::error("preference store {} is unusable ({}) and cannot be moved aside", file.string(),
+                         failure.reason);
       return nullptr;
     }
   }
   if (!db) {
-    log("preference store " + file.string() + " cannot be opened: " + failure.reason);
+    engine::Log::error("preference store {} cannot be opened: {}", file.string(), failure.reason);
     return nullptr;
   }
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db, file));
   if (!store->prepare()) {
-    log("preference store " + file.string() + " cannot prepare its statements: " + store->_lastError);
+    engine::Log::error("preference store {} cannot prepare its statements: {}", file.string(), store->_lastError);
     return nullptr;
   }
   return store;
@@ -208,7 +209,7 @@ bool SqlitePreferenceStore::prepare() {
 
 void SqlitePreferenceStore::fail(const char* what) {
   _lastError = std::string(what) + ": " + sqlite3_errmsg(_db);
-  log("preference store: " + _lastError);
+  engine::Log::error("preference store: {}", _lastError);
 }
 
 namespace {
@@ -258,7 +259,7 @@ std::string SqlitePreferenceStore::getString(const std::string& key, const std::
     const unsigned char* t = sqlite3_column_text(_get, 0);
     out.assign(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(_get, 0)));
   } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    log(std::string("preference store: cannot read: ") + sqlite3_errmsg(_db));
+    engine::Log::error("preference store: cannot read: {}", sqlite3_errmsg(_db));
   }
   sqlite3_reset(_get);
   sqlite3_clear_bindings(_get);
@@ -272,7 +273,7 @@ std::int64_t SqlitePreferenceStore::getInt(const std::string& key, std::int64_t 
   if (rc == SQLITE_ROW && sqlite3_column_type(_get, 0) == SQLITE_INTEGER) {
     out = sqlite3_column_int64(_get, 0);
   } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    log(std::string("preference store: cannot read: ") + sqlite3_errmsg(_db));
+    engine::Log::error("preference store: cannot read: {}", sqlite3_errmsg(_db));
   }
   sqlite3_reset(_get);
   sqlite3_clear_bindings(_get);

@@ -8,7 +8,7 @@
 // new value, never a torn one. Keys are always bound parameters.
 //
 // A file that cannot be opened or fails its integrity check is moved aside (never deleted) under
-// a name with a timestamp, and a fresh store is started; the reason goes to the platform log.
+// a name with a timestamp, and a fresh store is started; the reason goes to the engine's log.
 
 #include <filesystem>
 #include <memory>

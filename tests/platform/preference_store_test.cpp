@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/config/platform_log.h"
+#include "engine/core/log.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/sqlite_preference_store.h"
 #include "tests/support/temp_dir.h"
@@ -18,14 +18,13 @@ using platform::SqlitePreferenceStore;
 
 namespace {
 
-// Collects what the platform layer logs while a test runs.
+// Collects what the engine's log receives while a test runs.
 struct LogCapture {
   std::vector<std::string> lines;
-  platform::LogSink previous;
   LogCapture() {
-    previous = platform::setLogSink([this](std::string_view l) { lines.emplace_back(l); });
+    engine::Log::setSink([this](engine::Log::Level, std::string_view l) { lines.emplace_back(l); });
   }
-  ~LogCapture() { platform::setLogSink(std::move(previous)); }
+  ~LogCapture() { engine::Log::setSink({}); }
 };
 
 std::string sqlValue(const std::filesystem::path& file, const std::string& sql) {
