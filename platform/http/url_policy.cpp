@@ -70,4 +70,20 @@ std::string checkUrl(const std::string& url) {
   return {};
 }
 
+std::string checkProxyUrl(const std::string& url) {
+  if (url.empty()) return "the proxy address is empty";
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return "the proxy address contains spaces or control characters";
+  std::unique_ptr<CURLU, UrlFree> u(curl_url());
+  if (!u) return "out of memory";
+  if (CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME); rc != CURLUE_OK)
+    return std::string("not a valid proxy URL (") + curl_url_strerror(rc) + "): " + url;
+  const std::string scheme = lower(part(u.get(), CURLUPART_SCHEME).value_or(""));
+  static const char* const schemes[] = {"http", "https", "socks4", "socks5", "socks5h"};
+  if (std::none_of(std::begin(schemes), std::end(schemes), [&](const char* s) { return scheme == s; }))
+    return "unsupported proxy scheme '" + scheme + "': " + url;
+  if (part(u.get(), CURLUPART_HOST).value_or("").empty()) return "the proxy address has no host: " + url;
+  return {};
+}
+
 }  // namespace platform::http

@@ -20,5 +20,7 @@ std::optional<ParsedUrl> parseUrl(const std::string& url, std::string* error = n
 bool isLoopbackHost(const std::string& host);
 /// Empty when the client may request `url`, else why not.
 std::string checkUrl(const std::string& url);
+/// Empty when `url` names a usable proxy (http, https, socks4, socks5 or socks5h with a host).
+std::string checkProxyUrl(const std::string& url);
 
 }  // namespace platform::http

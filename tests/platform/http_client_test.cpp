@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "platform/crypto/md5.h"
 #include "platform/http/curl_http_client.h"
@@ -20,6 +21,18 @@ class HttpClientTest : public ::testing::Test {
  protected:
   testsupport::LoopbackHttpServer server;
   CurlHttpClient client;
+  std::atomic<int> active{0}, maxActive{0};
+  const std::string bigBody = makeBigBody();
+
+  static std::string makeBigBody() {
+    std::string b(6 * 1024 * 1024 + 123, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : b) {
+      x = x * 1664525u + 1013904223u;
+      c = static_cast<char>(x >> 24);
+    }
+    return b;
+  }
 
   void SetUp() override {
     auto& s = server.server();
@@ -38,6 +51,26 @@ class HttpClientTest : public ::testing::Test {
     s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       server.waitUntilStopping();
       res.set_content("late", "text/plain");
+    });
+    s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      int now = ++active;
+      int seen = maxActive.load();
+      while (now > seen && !maxActive.compare_exchange_weak(seen, now)) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      --active;
+      res.set_content("slow", "text/plain");
+    });
+    s.Get("/big", [this](const httplib::Request&, httplib::Response& res) { res.set_content(bigBody, "application/zip"); });
+    s.Get("/big-chunked", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/zip", [this](size_t offset, httplib::DataSink& sink) {
+        if (offset >= bigBody.size()) {
+          sink.done();
+          return true;
+        }
+        const size_t n = std::min<size_t>(64 * 1024, bigBody.size() - offset);
+        return sink.write(bigBody.data() + offset, n);
+      });
     });
     ASSERT_TRUE(server.start());
     client.settings().connectTimeout = 5;
@@ -167,6 +200,169 @@ TEST_F(HttpClientTest, PlainHttpOnlyToLoopbackAndCompletionsOnlyFromPoll) {
     if (!c.allowed) {
       EXPECT_EQ(got->error, checkUrl(c.url));
     }
+  }
+}
+
+TEST_F(HttpClientTest, ConnectionTimeOutWhenTheServerNeverAccepts) {
+  // A listener whose accept queue is full drops new connection attempts, so the connection
+  // is never made: a real connect time-out without leaving this machine.
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    int f = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    fillers.push_back(f);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Request r;
+  r.url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+  r.connectTimeout = 0.3;
+  r.timeout = 5;
+  Response resp = fetch(r);
+  EXPECT_EQ(resp.state, RequestState::CONNECTION_TIMED_OUT) << resp.error;
+  for (int f : fillers) close(f);
+  close(listener);
+}
+
+TEST_F(HttpClientTest, GlobalTimeOutAndItsPerRequestOverride) {
+  client.settings().timeout = 0.05;
+  Request overridden;
+  overridden.url = server.url("/slow");
+  overridden.timeout = 5;
+  Request global;
+  global.url = server.url("/slow");
+  EXPECT_EQ(fetch(overridden).state, RequestState::FINISHED);
+  EXPECT_EQ(fetch(global).state, RequestState::TIMED_OUT);
+}
+
+TEST_F(HttpClientTest, ConnectionsPerServerAreLimited) {
+  client.settings().connectionsPerServer = 2;
+  int finished = 0;
+  for (int i = 0; i < 6; ++i) {
+    Request r;
+    r.url = server.url("/slow");
+    client.send(r, [&](const Response& resp) { finished += resp.state == RequestState::FINISHED && resp.status == 200; });
+  }
+  client.flush(15);
+  EXPECT_EQ(finished, 6);
+  EXPECT_EQ(maxActive.load(), 2);
+}
+
+TEST_F(HttpClientTest, LoopbackAddressesBypassTheProxy) {
+  client.settings().proxy = "http://127.0.0.1:1";
+  EXPECT_EQ(get("/status/200").status, 200);
+}
+
+TEST_F(HttpClientTest, BodiesOverTheCapAreErrors) {
+  for (const char* path : {"/big", "/big-chunked"}) {
+    SCOPED_TRACE(path);
+    Request r;
+    r.url = server.url(path);
+    r.maxBodyBytes = 100000;
+    Response resp = fetch(r);
+    EXPECT_EQ(resp.state, RequestState::ERROR);
+    EXPECT_NE(resp.error.find("larger than 100000"), std::string::npos) << resp.error;
+  }
+  Request r;
+  r.url = server.url("/big");
+  EXPECT_EQ(fetch(r).body, bigBody);
+}
+
+class HttpDownloadTest : public HttpClientTest {
+ protected:
+  testsupport::TempDataDirectory dataDir;
+  std::filesystem::path target() const { return dataDir / "Cache" / "room.pkg"; }
+  void keepOld() {
+    std::filesystem::create_directories(target().parent_path());
+    std::ofstream(target()) << "old";
+  }
+  std::string contents() const {
+    std::ifstream in(target(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t filesInCache() const {
+    return std::distance(std::filesystem::directory_iterator(target().parent_path()), {});
+  }
+};
+
+TEST_F(HttpDownloadTest, LargeDownloadStreamsToTheFileWithProgress) {
+  for (const char* path : {"/big", "/big-chunked"}) {
+    SCOPED_TRACE(path);
+    keepOld();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
+    Request r;
+    r.url = server.url(path);
+    r.downloadPath = target().string();
+    r.onProgress = [&](std::uint64_t now, std::uint64_t total) { progress.emplace_back(now, total); };
+    Response resp = fetch(r);
+    ASSERT_EQ(resp.state, RequestState::FINISHED) << resp.error;
+    EXPECT_EQ(resp.status, 200);
+    EXPECT_TRUE(resp.body.empty());
+    EXPECT_EQ(resp.bodyFile, target().string());
+    EXPECT_EQ(platform::crypto::md5HexOfFile(target()), platform::crypto::md5Hex(bigBody));
+    EXPECT_EQ(filesInCache(), 1u);
+    ASSERT_GE(progress.size(), 2u);
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1].first, progress[i].first);
+    EXPECT_EQ(progress.back().first, bigBody.size());
+    if (std::string(path) == "/big") {
+      EXPECT_EQ(progress.back().second, bigBody.size());
+    }
+  }
+}
+
+TEST_F(HttpDownloadTest, FailedOrAbortedDownloadKeepsTheOldFile) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::uint64_t cap;
+    bool abortOnProgress;
+  } const cases[] = {
+      {"error status", "/status/404", 0, false},
+      {"refused", "", 0, false},
+      {"over the cap", "/big", 1000, false},
+      {"aborted midway", "/big", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    keepOld();
+    Request r;
+    r.url = c.path.empty() ? "http://127.0.0.1:1/x" : server.url(c.path);
+    r.downloadPath = target().string();
+    r.maxBodyBytes = c.cap;
+    bool completed = false;
+    RequestId id = 0;
+    if (c.abortOnProgress)
+      r.onProgress = [&](std::uint64_t now, std::uint64_t) {
+        if (now > 0) client.abort(id);
+      };
+    id = client.send(r, [&](const Response& resp) {
+      completed = true;
+      EXPECT_NE(resp.state == RequestState::FINISHED && resp.isSuccessStatus(), true);
+      EXPECT_TRUE(resp.bodyFile.empty());
+    });
+    client.flush(15);
+    EXPECT_EQ(completed, !c.abortOnProgress);
+    EXPECT_EQ(contents(), "old");
+    EXPECT_EQ(filesInCache(), 1u) << "a partial file was left behind";
+  }
+}
+
+TEST_F(HttpDownloadTest, DownloadsLandOnlyInsideTheDataDirectory) {
+  for (std::string path : {std::string("/tmp/elsewhere.pkg"), (dataDir / "Cache" / ".." / ".." / "x.pkg").string()}) {
+    SCOPED_TRACE(path);
+    Request r;
+    r.url = server.url("/big");
+    r.downloadPath = path;
+    Response resp = fetch(r);
+    EXPECT_EQ(resp.state, RequestState::ERROR);
+    EXPECT_FALSE(std::filesystem::exists(path));
   }
 }
 
