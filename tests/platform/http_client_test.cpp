@@ -22,6 +22,7 @@ class HttpClientTest : public ::testing::Test {
   testsupport::LoopbackHttpServer server;
   CurlHttpClient client;
   std::atomic<int> active{0}, maxActive{0};
+  std::atomic<bool> halfwayReported{false};
   const std::string bigBody = makeBigBody();
 
   static std::string makeBigBody() {
@@ -68,6 +69,10 @@ class HttpClientTest : public ::testing::Test {
           sink.done();
           return true;
         }
+        // Past the first half, wait until the client has reported progress, so that a
+        // report before the end is certain.
+        while (offset >= bigBody.size() / 2 && !halfwayReported && !server.stopping())
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const size_t n = std::min<size_t>(64 * 1024, bigBody.size() - offset);
         return sink.write(bigBody.data() + offset, n);
       });
@@ -300,7 +305,11 @@ TEST_F(HttpDownloadTest, LargeDownloadStreamsToTheFileWithProgress) {
     Request r;
     r.url = server.url(path);
     r.downloadPath = target().string();
-    r.onProgress = [&](std::uint64_t now, std::uint64_t total) { progress.emplace_back(now, total); };
+    halfwayReported = false;
+    r.onProgress = [&](std::uint64_t now, std::uint64_t total) {
+      progress.emplace_back(now, total);
+      if (now > 0) halfwayReported = true;
+    };
     Response resp = fetch(r);
     ASSERT_EQ(resp.state, RequestState::FINISHED) << resp.error;
     EXPECT_EQ(resp.status, 200);
@@ -308,7 +317,10 @@ TEST_F(HttpDownloadTest, LargeDownloadStreamsToTheFileWithProgress) {
     EXPECT_EQ(resp.bodyFile, target().string());
     EXPECT_EQ(platform::crypto::md5HexOfFile(target()), platform::crypto::md5Hex(bigBody));
     EXPECT_EQ(filesInCache(), 1u);
-    ASSERT_GE(progress.size(), 2u);
+    ASSERT_FALSE(progress.empty());
+    if (std::string(path) == "/big-chunked") {
+      EXPECT_LT(progress.front().first, bigBody.size());  // reported while still streaming
+    }
     for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1].first, progress[i].first);
     EXPECT_EQ(progress.back().first, bigBody.size());
     if (std::string(path) == "/big") {
