@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "platform/config/platform_setup.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ int run(const engine::CommandLine& options) {
   engine::Log::info("Quitting after {} frames and {:.3f} s of game time.", engine::Time::frameCount(),
                     engine::Time::unscaledTimeAsDouble());
   engine::Engine::shutdown();
+  // Uploads started by the quit (the profile's) get a few seconds to finish.
+  platform::stopPlatform(3.0);
   return app::stopPresentation(0);
 }
 
@@ -75,6 +78,15 @@ int main(int argc, char** argv) {
   }
   engine::CommandLine::setCurrent(options);
   engine::Log::setVerbose(options.verbose);
+  platform::PlatformOptions platformOptions;
+  platformOptions.dataDir = options.dataDir;
+  if (!options.server.empty()) platformOptions.server = options.server;
+  platformOptions.proxy = options.proxy;
+  platformOptions.deviceId = options.deviceId;
+  if (std::string platformError = platform::startPlatform(platformOptions); !platformError.empty()) {
+    std::cerr << "bingo: " << platformError << "\n";
+    return 2;
+  }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   return run(engine::CommandLine::current());

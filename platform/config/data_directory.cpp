@@ -1,6 +1,5 @@
 #include "platform/config/data_directory.h"
 
-#include <cstdlib>
 #include <system_error>
 
 namespace platform {
@@ -47,13 +46,6 @@ bool DataDirectory::contains(const std::filesystem::path& p) {
     if (it == end || *it != *base) return false;
   }
   return it != end;  // strictly inside, not the folder itself
-}
-
-std::filesystem::path DataDirectory::defaultPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "bingo";
-  if (const char* home = std::getenv("HOME"); home && *home == '/')
-    return std::filesystem::path(home) / ".local" / "share" / "bingo";
-  return std::filesystem::path("bingo-data");
 }
 
 }  // namespace platform

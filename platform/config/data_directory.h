@@ -1,7 +1,7 @@
 #pragma once
 // Where everything the game writes lives: the preference store, the file cache, links.log and
-// the stand-ins' files. Start-up sets it from --data-dir (or a default under the user's home);
-// tests point it at a temporary folder.
+// the stand-ins' files. Start-up sets it to the folder the command line prepared; tests point
+// it at a temporary folder.
 
 #include <filesystem>
 #include <string_view>
@@ -21,9 +21,6 @@ class DataDirectory {
   static std::filesystem::path file(std::string_view name);
   /// True when `p`, made absolute and normalised, lies inside the data directory.
   static bool contains(const std::filesystem::path& p);
-  /// The default when no --data-dir is given: $XDG_DATA_HOME/bingo, else ~/.local/share/bingo,
-  /// else ./bingo-data.
-  static std::filesystem::path defaultPath();
 };
 
 }  // namespace platform

@@ -19,8 +19,8 @@ int& pollHook() {
 }  // namespace
 
 std::string startPlatform(const PlatformOptions& options) {
-  const auto dir = options.dataDir.empty() ? DataDirectory::defaultPath() : std::filesystem::path(options.dataDir);
-  if (!DataDirectory::set(dir)) return "cannot use the data directory " + dir.string();
+  if (options.dataDir.empty() || !DataDirectory::set(options.dataDir))
+    return "cannot use the data directory '" + options.dataDir + "'";
   if (std::string why = ServerConfig::configure(options.server); !why.empty()) return why;
   if (!options.proxy.empty())
     if (std::string why = http::checkProxyUrl(options.proxy); !why.empty()) return "invalid --proxy: " + why;

@@ -9,7 +9,7 @@
 namespace platform {
 
 struct PlatformOptions {
-  std::string dataDir;                // empty: DataDirectory::defaultPath()
+  std::string dataDir;                // the data directory the command line prepared
   std::optional<std::string> server;  // --server; unset: BINGO_SERVER, else offline
   std::string proxy;                  // --proxy; empty: none
   std::string deviceId;               // --device-id; empty: this machine's identifier
