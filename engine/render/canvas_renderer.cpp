@@ -186,6 +186,7 @@ void CanvasRenderer::drawImage(const ui::Image& image, const State& s) {
   if (color.a == 0) return;
   auto& registry = SpriteRegistry::instance();
   auto sp = registry.get(image.sprite().empty() ? std::string_view("white") : std::string_view(image.sprite()));
+  if (const auto& m = image.material()) sp = registry.grayscale(sp, m->getFloat("_GrayScaleAmount", 0.0f));
   const Bitmap& bm = *sp->bitmap;
   const float W = static_cast<float>(bm.width()), H = static_cast<float>(bm.height());
   const ui::Rect& r = s.rect;

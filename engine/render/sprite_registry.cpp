@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -233,6 +235,27 @@ std::shared_ptr<const Sprite> SpriteRegistry::get(std::string_view name) {
     _placeholder = std::make_shared<const Sprite>(std::move(s));
   }
   return _placeholder;
+}
+
+std::shared_ptr<const Sprite> SpriteRegistry::grayscale(const std::shared_ptr<const Sprite>& sprite, float amount) {
+  int quarter = static_cast<int>(std::lround(std::clamp(amount, 0.0f, 1.0f) * 4.0f));
+  if (!sprite || !sprite->bitmap || quarter == 0) return sprite;
+  auto key = std::make_pair(sprite->id, quarter);
+  if (auto it = _grey.find(key); it != _grey.end()) return it->second;
+  Bitmap bm = *sprite->bitmap;
+  float t = static_cast<float>(quarter) / 4.0f;
+  for (int y = 0; y < bm.height(); ++y)
+    for (int x = 0; x < bm.width(); ++x) {
+      Rgba c = bm.at(x, y);
+      auto luma = static_cast<std::uint8_t>(std::lround(0.299f * c.r + 0.587f * c.g + 0.114f * c.b));
+      bm.set(x, y, mix(c, Rgba{luma, luma, luma, c.a}, t));
+    }
+  Sprite grey = *sprite;
+  grey.bitmap = std::make_shared<const Bitmap>(std::move(bm));
+  grey.id = nextId();
+  auto p = std::make_shared<const Sprite>(std::move(grey));
+  _grey[key] = p;
+  return p;
 }
 
 void SpriteRegistry::registerSpriteAsset(std::string asset, std::vector<std::string> names) {

@@ -66,6 +66,10 @@ class SpriteRegistry {
   /// The names of the built-in drawings (families listed by an example member).
   static std::vector<std::string> builtinNames();
 
+  /// The sprite drained of colour by `amount` (0 keeps it, 1 is fully grey), for images whose
+  /// material asks for it; amounts are rounded to quarters and each variant is made once.
+  std::shared_ptr<const Sprite> grayscale(const std::shared_ptr<const Sprite>& sprite, float amount);
+
   /// Names sprites by index for <sprite=N> markup: the list of a sprite asset ("" is the default).
   void registerSpriteAsset(std::string asset, std::vector<std::string> names);
   /// The name of a sprite asset's N-th sprite; "" when there is none (draws the placeholder).
@@ -86,6 +90,7 @@ class SpriteRegistry {
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> _made;
   std::set<std::string, std::less<>> _logged;
   std::map<std::string, std::vector<std::string>, std::less<>> _assets;
+  std::map<std::pair<std::uint64_t, int>, std::shared_ptr<const Sprite>> _grey;
   std::shared_ptr<const Sprite> _placeholder;
 };
 

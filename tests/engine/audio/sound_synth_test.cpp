@@ -7,6 +7,8 @@
 #include <set>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/core/log.h"
 
 namespace engine::audio {
 namespace {
@@ -93,6 +95,33 @@ TEST(RecordingAudioBackend, RemembersPlaysAndStops) {
   EXPECT_FLOAT_EQ(rec.active()[0].volume, 0.25f);
   EXPECT_EQ(rec.active()[0].startFrame, 100);
   EXPECT_FLOAT_EQ(rec.plays()[0].pitch, 1.5f);
+}
+
+}  // namespace
+}  // namespace engine::audio
+
+namespace engine::audio {
+namespace {
+
+TEST(SoundBank, BrokenFilesFallBackToTheSynthesisedSoundAndLogOnce) {
+  SoundBank::reset();
+  std::vector<std::string> logged;
+  Log::setSink([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
+  auto& bank = SoundBank::instance();
+  auto synthesised = bank.effect("COIN");
+  EXPECT_EQ(bank.effect("COIN"), synthesised);  // made once
+  const char junk[] = "not a sound";
+  EXPECT_FALSE(bank.registerFile("COIN", junk, sizeof junk));
+  EXPECT_FALSE(bank.registerFile("COIN", junk, sizeof junk));
+  EXPECT_FALSE(bank.loadFile("POP", "/nonexistent/pop.wav"));
+  EXPECT_EQ(bank.effect("COIN"), synthesised);
+  EXPECT_EQ(logged.size(), 2u);
+  auto wav = SoundSynth::effect("CLICK")->toWav();
+  ASSERT_TRUE(bank.registerFile("COIN", wav.data(), wav.size()));
+  EXPECT_EQ(bank.effect("COIN")->data(), SoundSynth::effect("CLICK")->data());
+  EXPECT_EQ(bank.music("lobby")->samples(), SoundSynth::music("lobby")->samples());
+  Log::setSink({});
+  SoundBank::reset();
 }
 
 }  // namespace

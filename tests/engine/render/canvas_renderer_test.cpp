@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/material.h"
 #include "engine/ui/text.h"
 #include "tests/support/engine_fixture.h"
 
@@ -139,6 +140,21 @@ TEST_F(CanvasRendererTest, TextPiecesTakeTheirRunColourAndReuseCachedBitmaps) {
   RenderList second = render();
   EXPECT_EQ(texts.size(), cached);
   EXPECT_EQ(second.commands[1].texture, first.commands[1].texture);
+}
+
+TEST_F(CanvasRendererTest, GrayscaleMaterialDrainsTheSpritesColour) {
+  auto* img = add("Locked", {0, 0}, {64, 64})->addComponent<Image>();
+  img->setSprite("icon_coin");
+  auto material = std::make_shared<ui::Material>("locked");
+  material->setFloat("_GrayScaleAmount", 1.0f);
+  img->setMaterial(material);
+  RenderList list = render();
+  ASSERT_EQ(list.commands.size(), 1u);
+  const Bitmap& drawn = *list.commands[0].bitmap;
+  Rgba c = drawn.at(drawn.width() / 2, drawn.height() / 8);  // the gold rim, now grey
+  EXPECT_EQ(c.r, c.g);
+  EXPECT_EQ(c.g, c.b);
+  EXPECT_NE(list.commands[0].texture, SpriteRegistry::instance().find("icon_coin")->id);
 }
 
 TEST_F(CanvasRendererTest, UnknownSpriteDrawsThePlaceholder) {
