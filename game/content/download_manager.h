@@ -34,6 +34,10 @@ class DownloadManager {
   std::vector<std::shared_ptr<collectibles::BackerContext>>& backers() { return _backers; }
   bool hasVipRooms() const { return _hasVipRooms; }
 
+  /// Merges the content the download registry holds into the live catalogue (after the
+  /// version step of the login).
+  void initDownloadedContent() {}
+
   /// The rooms in list order that are not locked, without the tutorial room.
   std::vector<std::shared_ptr<data::LocationContext>> unlockedLocations() const;
   /// An avatar by id, or a daub or frame by list index; none for other kinds or unknown ids.

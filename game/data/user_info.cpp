@@ -1,6 +1,7 @@
 #include "game/data/user_info.h"
 
 #include "engine/core/random.h"
+#include "game/shell/uuid_manager.h"
 #include "game/ui/utils.h"
 
 namespace com::ostrevan::data {
@@ -40,6 +41,22 @@ std::vector<std::string>& UserInfo::Tags() {
 
 engine::DateTime UserInfo::vipResetDateTime() { return ui::Utils::FromUnixTimeMilliseconds(vipReset, true); }
 
-void UserInfo::save(bool) {}
+void UserInfo::save(bool) { ++_saveCalls; }
+
+std::string UserInfo::Device() const {
+  auto* uuid = system::UUIDManager::instance();
+  return uuid ? uuid->device() : std::string();
+}
+
+void UserInfo::restore(std::function<void()> onComplete) {
+  if (onComplete) onComplete();
+}
+
+void UserInfo::finalizeLogin() {
+  if (_loggedIn) return;
+  _loggedIn = true;
+  ++logins;
+  save(true);
+}
 
 }  // namespace com::ostrevan::data

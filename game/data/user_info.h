@@ -2,6 +2,7 @@
 // The player's profile: every persistent fact about the player, from start-up until the game
 // restarts. Only what the shared records read so far is here; the profile fills in the rest.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ struct Collections {
   std::vector<int> unlockedDaubs{0};
   std::vector<int> unlockedBackers{0, 1};
   int cardsWon = 0;
+  int ftuxFlags = 0;
+  int cardsPlayed = 0;
+  bool rewardUpdate = false;
+  double lastUpdatePromptDateTime = 0;
 };
 
 class UserInfo {
@@ -49,7 +54,7 @@ class UserInfo {
   /// The name, first giving a player without one a guest name.
   const std::string& Name();
   /// The device identifier; the device-identifier manager provides it.
-  std::string Device() const { return {}; }
+  std::string Device() const;
   std::string DeviceName() const { return " - "; }
   std::vector<std::string>& Tags();
   void setVipTier(VIPTier tier) { vipTier = tier; }
@@ -59,9 +64,20 @@ class UserInfo {
   void notifyUpdate(UserInfoData) {}
   void save(bool force);
 
+  int tickets = 0;
+  int logins = 0;
+  /// Restores the profile; `onComplete` runs once when done, whatever the outcome.
+  void restore(std::function<void()> onComplete);
+  /// Once per start-up, when the lobby starts.
+  void finalizeLogin();
+  bool loggedIn() const { return _loggedIn; }
+  int saveCalls() const { return _saveCalls; }
+
  private:
   std::vector<std::string> _tags;
   bool _tagsSplit = false;
+  int _saveCalls = 0;
+  bool _loggedIn = false;
 };
 
 }  // namespace com::ostrevan::data
