@@ -1,7 +1,7 @@
 #pragma once
-// Where the device identifier comes from: the platform's device facts, or the identifier given
-// on the command line (--device-id). Tests replace the source to play a device whose
-// identifier cannot be read, or reads empty.
+// Where the device identifier comes from: the platform's device facts (which honour the
+// command line's --device-id). Tests replace the source to play a device whose identifier
+// cannot be read, or reads empty.
 
 #include <functional>
 #include <optional>
@@ -18,8 +18,6 @@ class DeviceUniqueIdentifier {
   static std::optional<std::string> read();
   /// Replaces the source (an empty function restores the platform's).
   static void setSource(Source source);
-  /// An identifier that wins over the platform's (the command line's --device-id).
-  static void setOverride(std::string id);
 };
 
 }  // namespace com::ostrevan::system

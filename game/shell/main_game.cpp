@@ -48,6 +48,7 @@ MainGame* MainGame::instance() { return g_instance; }
 
 void MainGame::awake() {
   g_instance = this;
+  Utils::setDefaultOwner(this);
   _sessionStartDateTime = DateTime::utcNow();
   if (prefs().hasKey(kPushSettingsKey)) {
     // An unreadable record keeps the defaults; the saved text stays for a later version to read.
@@ -225,7 +226,7 @@ void MainGame::startBingoGame(std::shared_ptr<LocationContext> location, int car
   auto onReady = [self, location, cards, betPerCard, maxBet] {
     MainGame* game = self.get();
     if (!game) return;
-    engine::Tween::delayedCall(game->gameObject(), 0.75f, [self, location, cards, betPerCard, maxBet] {
+    Utils::leanSetTimeout(0.75f, [self, location, cards, betPerCard, maxBet] {
       MainGame* g = self.get();
       if (!g) return;
       g->switchState(GameState::IN_GAME);

@@ -9,6 +9,7 @@
 #include "game/shell/feature_hooks.h"
 #include "game/shell/load_popup.h"
 #include "game/ui/utils.h"
+#include "platform/device/device_info.h"
 
 namespace com::ostrevan::system {
 
@@ -114,7 +115,7 @@ void PopupManager::awake() {
   for (auto& row : rows) _popups.push_back(std::make_shared<PopupContext>(std::move(row)));
 
   // On a small device the popups that want more memory are rebuilt on every use.
-  int memory = registry().systemMemory ? registry().systemMemory() : 4096;
+  int memory = registry().systemMemory ? registry().systemMemory() : platform::DeviceInfo::systemMemorySizeMB();
   for (auto& c : _popups)
     if (!c->destroyOnClose() && memory < c->minSystemMemory()) c->setDestroyOnClose(true);
 

@@ -80,10 +80,8 @@ void PostLoginManager::processNext() {
     return;
   }
   int step = _step;
-  // The chain waits on the default owner of delayed calls, so it dies with the lobby.
-  MainGame* game = MainGame::instance();
-  if (!game) return;
-  engine::Tween::delayedCall(game->gameObject(), 0.1f, [this, step] {
+  // Bound to the default owner (the state machine's object), so the chain dies with the lobby.
+  Utils::leanSetTimeout(0.1f, [this, step] {
     if (!PostLoginManager::exists() || &PostLoginManager::instance() != this || step != _step) return;
     switch (_state) {
       case State::NONE: _state = State::VERSION_CHECK; break;
@@ -180,10 +178,9 @@ void PostLoginManager::stepGameRestore() {
     processNext();
     return;
   }
-  if (MainGame* game = MainGame::instance())
-    engine::Tween::delayedCall(game->gameObject(), 0.5f, [] {
-      if (PostLoginManager::exists()) PostLoginManager::instance().resumeUnfinishedRound();
-    });
+  Utils::leanSetTimeout(0.5f, [] {
+    if (PostLoginManager::exists()) PostLoginManager::instance().resumeUnfinishedRound();
+  });
   // A session that resumes a round skips the prompts and the promotion.
   ++_step;
   _state = State::COMPLETE;
@@ -239,9 +236,7 @@ void PostLoginManager::stepComplete() {
     pm->PopupLoadFailedEvent.remove(this);
   }
   Utils::log("PostLoginManager COMPLETE!");
-  MainGame* game = MainGame::instance();
-  if (!game) return;
-  engine::Tween::delayedCall(game->gameObject(), 0.5f, [] {
+  Utils::leanSetTimeout(0.5f, [] {
     if (!Ftux::shouldShow(Ftux::MessageFlags::LOBBY_WELCOME)) {
       if (hooks().handleDeepLinkAction) hooks().handleDeepLinkAction();
       return;

@@ -23,7 +23,7 @@ bool interactable(const engine::GameObject* object);
 void setText(engine::GameObject* object, const std::string& text);
 std::string text(const engine::GameObject* object);
 void setColor(engine::GameObject* object, engine::Color color);
-/// Moves `object` so that its pivot lies on the centre of `anchor` on screen.
+/// Moves `object` so that its pivot lies on `anchor`'s pivot on screen.
 void placeOnto(engine::GameObject* object, const engine::GameObject* anchor);
 
 }  // namespace com::ostrevan::system::widgets
