@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "game/shell/shell_scenes.h"
 #include "platform/config/platform_setup.h"
 
 namespace {
@@ -25,6 +26,7 @@ void onSignal(int) { interrupted = true; }
 // The game's start-up: registers its scenes and loads the first. With none registered the
 // loop runs empty frames.
 void startGame() {
+  com::ostrevan::system::registerShellScenes();
   if (engine::SceneManager::isRegistered("Loading")) engine::SceneManager::loadScene("Loading");
 }
 

@@ -2,7 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "game/shell/popup_manager.h"
+#include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
 #include "game/ui/sound_manager.h"
 
@@ -61,6 +65,7 @@ void Error::fill(const std::string& title, const std::string& message, const std
   setButtonsInteractable(true);
   setShown(_cancelButton, false);
   setShown(_closeButton, false);
+  if (auto* b = _confirmButton.get()) b->rectTransform().setAnchoredPosition({_onCancel ? 250.0f : 0.0f, -262.0f});
   if (_onCancel) {
     setText(cancelText, cancelButtonText);
     setShown(_cancelButton, true);
@@ -125,26 +130,58 @@ void Error::reset() {
 namespace com::ostrevan::system {
 
 engine::GameObject* Error::build(engine::GameObject* parent) {
+  using namespace screen;
   engine::GameObject* root = engine::GameObject::create("Error", parent);
-  root->rectTransform().setSizeDelta({1920, 1080});
+  auto* canvas = root->addComponent<engine::ui::Canvas>();
+  canvas->setSortingOrder(600);  // above every other popup: it reports what went wrong with them
+  root->addComponent<engine::ui::CanvasGroup>();
   Error* dialog = root->addComponent<Error>();
-  engine::GameObject* dimmer = root->addChild("Dimmer");
-  engine::GameObject* panel = root->addChild("Panel");
-  panel->rectTransform().setSizeDelta({1200, 720});
-  dialog->setMainPanel(panel);
+  dialog->addCanvas(canvas);
   dialog->setCanvasGroup(root);
-  (void)dimmer;
-  dialog->titleText = panel->addChild("Title");
-  dialog->messageText = panel->addChild("Message");
-  engine::GameObject* confirm = panel->addChild("ConfirmButton");
+
+  image(stretch(root, "Dimmer"), "white", false, colors::dimmer)->setRaycastTarget(true);
+  image(box(root, "Shadow", {0, -46}, {1224, 744}), "shadow", true);
+  engine::GameObject* panel = box(root, "Panel", {0, -40}, {1200, 720});
+  image(panel, "panel", true);
+  dialog->setMainPanel(panel);
+
+  engine::GameObject* header = box(panel, "Header", {0, 296}, {1200, 128});
+  image(header, "header_band", true);
+  engine::GameObject* title = box(header, "Title", {0, 0}, {1040, 100});
+  text(title, "", kPopupTitle, true, colors::white);
+  dialog->titleText = title;
+
+  engine::GameObject* message = box(panel, "Message", {0, 20}, {1060, 380});
+  auto* body = text(message, "", kBody, false, colors::textOnLight);
+  body->setLineSpacing(1.15f);
+  dialog->messageText = message;
+
+  engine::GameObject* confirmLabel = nullptr;
+  engine::GameObject* confirm = button(panel, "ConfirmButton", {0, -262}, {440, 112}, "button_primary", "Ok!", &confirmLabel);
   dialog->_confirmButton = confirm;
-  dialog->confirmText = confirm->addChild("Label");
-  engine::GameObject* cancel = panel->addChild("CancelButton");
+  dialog->confirmText = confirmLabel;
+  engine::GameObject* cancelLabel = nullptr;
+  engine::GameObject* cancel =
+      button(panel, "CancelButton", {-250, -262}, {440, 112}, "button_danger", "Cancel", &cancelLabel);
   dialog->_cancelButton = cancel;
-  dialog->cancelText = cancel->addChild("Label");
-  dialog->_closeButton = panel->addChild("CloseButton");
+  dialog->cancelText = cancelLabel;
+  engine::GameObject* close = box(panel, "CloseButton", {556, 316}, {88, 88});
+  image(close, "circle", false, engine::Color::rgb(0xE74C3C))->setRaycastTarget(true);
+  close->addComponent<engine::ui::Button>();
+  text(box(close, "X", {0, 2}, {80, 80}), "X", kButton, true, colors::white);
+  dialog->_closeButton = close;
   cancel->setActive(false);
-  dialog->_closeButton->setActive(false);
+  close->setActive(false);
+
+  engine::Handle<Error> handle(dialog);
+  confirm->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
+    if (handle) handle->onConfirmClick();
+  });
+  for (engine::GameObject* b : {cancel, close})
+    b->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
+      if (handle) handle->onCancelClick();
+    });
+  widgets::setAlpha(root, 0.0f);
   return root;
 }
 

@@ -3,7 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "game/shell/popup_manager.h"
+#include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
 
 namespace com::ostrevan::system {
@@ -72,14 +75,25 @@ void LoadPopup::update() {
 namespace com::ostrevan::system {
 
 engine::GameObject* LoadPopup::build(engine::GameObject* parent) {
+  using namespace screen;
   engine::GameObject* root = engine::GameObject::create("LoadPopup", parent);
-  root->rectTransform().setSizeDelta({1920, 1080});
+  auto* canvas = root->addComponent<engine::ui::Canvas>();
+  canvas->setSortingOrder(550);
+  root->addComponent<engine::ui::CanvasGroup>();
   LoadPopup* popup = root->addComponent<LoadPopup>();
+  popup->addCanvas(canvas);
   popup->setCanvasGroup(root);
-  engine::GameObject* content = root->addChild("Content");
+  image(stretch(root, "Dimmer"), "white", false, colors::dimmer)->setRaycastTarget(true);
+  engine::GameObject* content = box(root, "Content", {0, 0}, {400, 400});
+  content->addComponent<engine::ui::CanvasGroup>();
   popup->_content = content;
-  popup->_spinner = content->addChild("Spinner");
-  popup->_spinner->rectTransform().setSizeDelta({160, 160});
+  engine::GameObject* spinner = box(content, "Spinner", {0, 40}, {160, 160});
+  image(spinner, "ring", false, colors::accent);
+  image(box(spinner, "Dot", {0, 66}, {36, 36}), "circle", false, colors::white);
+  popup->_spinner = spinner;
+  text(box(content, "Label", {0, -100}, {400, 60}), "Loading...", kSmallPrint, true, colors::white);
+  widgets::setAlpha(root, 0.0f);
+  widgets::setAlpha(content, 0.0f);
   return root;
 }
 

@@ -49,6 +49,8 @@ MainGame* MainGame::instance() { return g_instance; }
 void MainGame::awake() {
   g_instance = this;
   Utils::setDefaultOwner(this);
+  // Popups and rounds are created as roots of the lobby's scene, so they go when it goes.
+  if (engine::Scene* scene = gameObject()->scene()) engine::SceneManager::setActiveScene(scene);
   _sessionStartDateTime = DateTime::utcNow();
   if (prefs().hasKey(kPushSettingsKey)) {
     // An unreadable record keeps the defaults; the saved text stays for a later version to read.
