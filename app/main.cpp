@@ -27,6 +27,7 @@ void onSignal(int) { interrupted = true; }
 // loop runs empty frames.
 void startGame() {
   com::ostrevan::system::registerShellScenes();
+  if (app::scriptOpensItsOwnScene()) return;
   if (engine::SceneManager::isRegistered("Loading")) engine::SceneManager::loadScene("Loading");
 }
 

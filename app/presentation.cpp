@@ -29,6 +29,11 @@ bool startPresentation(const engine::CommandLine& options, std::string& error) {
   return true;
 }
 
+bool scriptOpensItsOwnScene() {
+  auto& d = driver();
+  return d && !d->commands().empty() && d->commands().front().verb == "load-scene";
+}
+
 int stopPresentation(int code) {
   if (auto& d = driver()) {
     if (d->exitCode() != 0) code = d->exitCode();
