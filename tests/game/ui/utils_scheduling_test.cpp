@@ -59,9 +59,9 @@ TEST_F(UtilsScheduling, WithoutALiveOwnerTheDefaultOwnerTakesTheCall) {
   auto* mainObj = engine::GameObject::create("MainGame");
   auto* main = mainObj->addComponent<Owner>();
   Utils::setDefaultOwner(main);
+  // Destroyed in this frame: its memory lasts until the frame ends, but it is no owner.
   auto* gone = engine::GameObject::create("gone");
   engine::destroy(gone);
-  tick();
   int calls = 0;
   Utils::leanSetTimeout(0.1f, [&] { ++calls; });
   Utils::leanSetTimeout(0.1f, [&] { ++calls; }, gone);
