@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/ui_roles.h"
 #include "engine/ui/ui_tween_access.h"
 
 namespace engine::ui {
@@ -42,15 +43,15 @@ bool Canvas::isRootCanvas() const {
   const GameObject* o = gameObject();
   if (!o) return true;
   for (const GameObject* p = o->parent(); p; p = p->parent())
-    if (p->getComponent<Canvas>()) return false;
+    if (canvasOf(*p)) return false;
   return true;
 }
 
 const Canvas* Canvas::sortingCanvas() const {
   const Canvas* c = this;
   while (!c->isRootCanvas() && !c->_overrideSorting) {
-    const GameObject* p = c->gameObject()->parent();
-    const Canvas* above = p ? p->getComponentInParent<Canvas>(true) : nullptr;
+    const Canvas* above = nullptr;
+    for (const GameObject* p = c->gameObject()->parent(); p && !above; p = p->parent()) above = canvasOf(*p);
     if (!above) break;
     c = above;
   }
@@ -61,9 +62,9 @@ int Canvas::effectiveSortingOrder() const { return sortingCanvas()->_sortingOrde
 
 float Canvas::scaleFactor() const {
   if (!isRootCanvas()) {
-    const GameObject* p = gameObject()->parent();
-    const Canvas* root = p ? p->getComponentInParent<Canvas>(true) : nullptr;
-    return root ? root->scaleFactor() : 1.0f;
+    const Canvas* above = nullptr;
+    for (const GameObject* p = gameObject()->parent(); p && !above; p = p->parent()) above = canvasOf(*p);
+    return above ? above->scaleFactor() : 1.0f;
   }
   Vector2 s = screen();
   return std::min(s.x / _referenceResolution.x, s.y / _referenceResolution.y);

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_roles.h"
 #include "engine/ui/ui_tween_access.h"
 
 namespace engine::ui {
@@ -14,7 +15,9 @@ namespace {
 template <class F>
 void walkGroups(const GameObject& o, F&& visit) {
   for (const GameObject* p = &o; p; p = p->parent()) {
-    for (CanvasGroup* g : p->getComponents<CanvasGroup>()) {
+    for (const auto& c : p->components()) {
+      if (!c->alive() || !(uiRoles(*c) & kRoleCanvasGroup)) continue;
+      auto* g = static_cast<CanvasGroup*>(c.get());
       if (!g->enabled()) continue;
       visit(*g);
       if (g->ignoreParentGroups()) return;

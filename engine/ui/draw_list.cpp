@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/particle_system.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine::ui {
 namespace {
@@ -27,8 +28,9 @@ struct State {
 bool isLayer(const Canvas& c) { return c.isRootCanvas() || c.overrideSorting(); }
 
 bool raycasterAllows(const GameObject& o) {
-  auto* r = o.getComponent<GraphicRaycaster>();
-  return !r || r->enabled();
+  for (const auto& c : o.components())
+    if (c->alive() && (uiRoles(*c) & kRoleRaycaster)) return c->enabled();
+  return true;
 }
 
 void clipTo(State& s, const GameObject& o) {
@@ -46,9 +48,12 @@ void visit(GameObject& o, State s, const Rect& parentRect, bool isLayerRoot, std
   for (const auto& c : o.components()) {
     if (!c->alive()) continue;
     Component* comp = c.get();
-    if (auto* cv = dynamic_cast<Canvas*>(comp)) {
-      canvas = cv;
-    } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+    std::uint32_t roles = uiRoles(*comp);
+    if (!roles) continue;
+    if (roles & kRoleCanvas) {
+      canvas = static_cast<Canvas*>(comp);
+    } else if (roles & kRoleCanvasGroup) {
+      auto* g = static_cast<CanvasGroup*>(comp);
       if (!g->enabled()) continue;
       if (g->ignoreParentGroups()) {
         s.alpha = g->alpha();
@@ -59,11 +64,11 @@ void visit(GameObject& o, State s, const Rect& parentRect, bool isLayerRoot, std
         s.interactable = s.interactable && g->interactable();
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts();
       }
-    } else if (auto* m = dynamic_cast<Mask*>(comp)) {
-      if (m->enabled()) mask = m;
-    } else if (dynamic_cast<RectMask2D*>(comp)) {
+    } else if (roles & kRoleMask) {
+      if (comp->enabled()) mask = static_cast<Mask*>(comp);
+    } else if (roles & kRoleRectMask) {
       if (comp->enabled()) rectMask = true;
-    } else if (dynamic_cast<Graphic*>(comp) || dynamic_cast<ParticleSystem*>(comp)) {
+    } else if (roles & (kRoleGraphic | kRoleParticles)) {
       hasGraphic = true;
     }
   }
@@ -79,8 +84,9 @@ void visit(GameObject& o, State s, const Rect& parentRect, bool isLayerRoot, std
   if (hasGraphic) {
     for (const auto& c : o.components()) {
       if (!c->alive() || !c->enabled()) continue;
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      auto* ps = g ? nullptr : dynamic_cast<ParticleSystem*>(c.get());
+      std::uint32_t roles = uiRoles(*c);
+      auto* g = (roles & kRoleGraphic) ? static_cast<Graphic*>(c.get()) : nullptr;
+      auto* ps = (roles & kRoleParticles) ? static_cast<ParticleSystem*>(c.get()) : nullptr;
       if (!g && !ps) continue;
       if (g && mask && !mask->showMaskGraphic()) continue;
       DrawItem item;
@@ -112,8 +118,8 @@ State inherited(const GameObject& o) {
   s.blocksRaycasts = CanvasGroup::allowsRaycasts(*p);
   for (const GameObject* a = p; a; a = a->parent()) {
     bool masks = false;
-    if (auto* m = a->getComponent<Mask>()) masks = m->enabled();
-    if (auto* r = a->getComponent<RectMask2D>()) masks = masks || r->enabled();
+    for (const auto& c : a->components())
+      if (c->alive() && c->enabled() && (uiRoles(*c) & (kRoleMask | kRoleRectMask))) masks = true;
     if (masks) clipTo(s, *a);
   }
   return s;
@@ -134,7 +140,7 @@ std::vector<DrawItem> DrawList::collect() {
     // A nested layer whose parents hide it (a disabled canvas above) is not drawn.
     bool hidden = false;
     for (const GameObject* p = o->parent(); p && !hidden; p = p->parent()) {
-      if (auto* above = p->getComponent<Canvas>()) hidden = !above->enabled();
+      if (Canvas* above = canvasOf(*p)) hidden = !above->enabled();
     }
     if (hidden) continue;
     State s = c->isRootCanvas() ? State{} : inherited(*o);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine::ui {
 namespace {
@@ -14,7 +15,7 @@ float property(const GameObject& o, Get get, float fallback) {
   bool found = false;
   for (const auto& c : o.components()) {
     if (!c->alive() || !c->enabled()) continue;
-    auto* p = dynamic_cast<const LayoutProvider*>(c.get());
+    const LayoutProvider* p = layoutProviderOf(*c);
     if (!p) continue;
     float v = get(*p);
     if (v < 0.0f) continue;
@@ -31,6 +32,40 @@ float property(const GameObject& o, Get get, float fallback) {
 }
 
 }  // namespace
+
+LayoutSizes LayoutUtility::sizes(const GameObject& o, int axis) {
+  struct Best {
+    int priority = 0;
+    float value = 0.0f;
+    bool found = false;
+    void offer(float v, int prio) {
+      if (v < 0.0f) return;
+      if (!found || prio > priority) {
+        priority = prio;
+        value = v;
+        found = true;
+      } else if (prio == priority && v > value) {
+        value = v;
+      }
+    }
+  } mn, pref, flex;
+  for (const auto& c : o.components()) {
+    if (!c->alive() || !c->enabled()) continue;
+    const LayoutProvider* p = layoutProviderOf(*c);
+    if (!p) continue;
+    int prio = p->layoutPriority();
+    if (axis == 0) {
+      mn.offer(p->minWidth(), prio);
+      pref.offer(p->preferredWidth(), prio);
+      flex.offer(p->flexibleWidth(), prio);
+    } else {
+      mn.offer(p->minHeight(), prio);
+      pref.offer(p->preferredHeight(), prio);
+      flex.offer(p->flexibleHeight(), prio);
+    }
+  }
+  return LayoutSizes{mn.value, std::max(mn.value, pref.value), flex.value};
+}
 
 float LayoutUtility::minSize(const GameObject& o, int axis) {
   return axis == 0 ? property(o, [](const LayoutProvider& p) { return p.minWidth(); }, 0.0f)
@@ -49,8 +84,10 @@ float LayoutUtility::flexibleSize(const GameObject& o, int axis) {
 }
 
 bool LayoutUtility::ignoresLayout(const GameObject& o) {
-  for (LayoutElement* e : o.getComponents<LayoutElement>())
-    if (e->enabled() && e->ignoreLayout()) return true;
+  for (const auto& c : o.components()) {
+    if (!c->alive() || !c->enabled() || !(uiRoles(*c) & kRoleLayoutElement)) continue;
+    if (static_cast<const LayoutElement*>(c.get())->ignoreLayout()) return true;
+  }
   return false;
 }
 

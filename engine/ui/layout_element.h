@@ -5,6 +5,7 @@
 // highest priority wins; a negative value means "no answer".
 
 #include "engine/core/component.h"
+#include "engine/ui/layout_math.h"
 
 namespace engine {
 class GameObject;
@@ -61,6 +62,8 @@ class LayoutUtility {
   static float minSize(const GameObject& o, int axis);
   static float preferredSize(const GameObject& o, int axis);
   static float flexibleSize(const GameObject& o, int axis);
+  /// All three at once (preferred at least min).
+  static LayoutSizes sizes(const GameObject& o, int axis);
   /// True when a LayoutElement on the object asks to be left out of its parent's layout.
   static bool ignoresLayout(const GameObject& o);
 };

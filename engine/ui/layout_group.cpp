@@ -58,10 +58,11 @@ std::vector<LayoutChild> HorizontalOrVerticalLayoutGroup::childInputs(const std:
   out.reserve(children.size());
   for (GameObject* c : children) {
     LayoutChild lc;
-    lc.sizes = {LayoutUtility::minSize(*c, axis), LayoutUtility::preferredSize(*c, axis),
-                LayoutUtility::flexibleSize(*c, axis)};
-    Vector2 size = RectMath::size(*c);
-    lc.currentSize = axis == 0 ? size.x : size.y;
+    lc.sizes = LayoutUtility::sizes(*c, axis);
+    if (!_control[axis]) {
+      Vector2 size = RectMath::size(*c);
+      lc.currentSize = axis == 0 ? size.x : size.y;
+    }
     Vector3 sc = c->rectTransform().localScale();
     lc.scale = _useScale[axis] ? (axis == 0 ? sc.x : sc.y) : 1.0f;
     out.push_back(lc);
@@ -70,15 +71,23 @@ std::vector<LayoutChild> HorizontalOrVerticalLayoutGroup::childInputs(const std:
 }
 
 void HorizontalOrVerticalLayoutGroup::calculate(int axis) {
-  auto inputs = childInputs(orderedChildren(), axis);
+  _pending[axis].children = orderedChildren();
+  _pending[axis].inputs = childInputs(_pending[axis].children, axis);
+  _pending[axis].valid = true;
   bool mainAxis = (axis == 1) == _vertical;
+  const auto& inputs = _pending[axis].inputs;
   _total[axis] = mainAxis ? totalAlongMainAxis(settings(axis), inputs) : totalAcrossAxis(settings(axis), inputs);
 }
 
 void HorizontalOrVerticalLayoutGroup::place(int axis) {
   if (!gameObject()) return;
-  auto children = orderedChildren();
-  auto inputs = childInputs(children, axis);
+  // The layout pass gathered the children's sizes just before; reuse them. Children that
+  // keep their own sizes are measured again, as the pass may have resized them since.
+  if (!_pending[axis].valid) calculate(axis);
+  _pending[axis].valid = false;
+  auto children = std::move(_pending[axis].children);
+  auto inputs = std::move(_pending[axis].inputs);
+  if (!_control[axis]) inputs = childInputs(children, axis);
   Vector2 size = RectMath::size(*gameObject());
   float extent = axis == 0 ? size.x : size.y;
   bool mainAxis = (axis == 1) == _vertical;

@@ -87,6 +87,12 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void place(int axis);
 
   bool _vertical;
+  struct Pending {
+    bool valid = false;
+    std::vector<GameObject*> children;
+    std::vector<LayoutChild> inputs;
+  };
+  Pending _pending[2];
   float _spacing = 0.0f;
   bool _forceExpand[2] = {true, true};
   bool _control[2] = {true, true};

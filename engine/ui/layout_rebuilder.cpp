@@ -6,6 +6,7 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine::ui {
 namespace {
@@ -24,11 +25,13 @@ void collect(GameObject& o, std::vector<Node>& out) {
   Node n{&o, {}, {}, {}, {}};
   for (const auto& c : o.components()) {
     if (!c->alive() || !c->enabled()) continue;
+    std::uint32_t roles = uiRoles(*c);
+    if (!(roles & (kRoleLayoutGroup | kRoleSizeFitter | kRoleAspectFitter | kRoleLayoutProvider))) continue;
     Component* comp = c.get();
-    if (auto* g = dynamic_cast<LayoutGroup*>(comp)) n.groups.push_back(g);
-    if (auto* p = dynamic_cast<LayoutProvider*>(comp)) n.providers.push_back(p);
-    if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) n.fitters.push_back(f);
-    if (auto* a = dynamic_cast<AspectRatioFitter*>(comp)) n.aspects.push_back(a);
+    if (roles & kRoleLayoutGroup) n.groups.push_back(dynamic_cast<LayoutGroup*>(comp));
+    if (roles & kRoleLayoutProvider) n.providers.push_back(layoutProviderOf(*comp));
+    if (roles & kRoleSizeFitter) n.fitters.push_back(static_cast<ContentSizeFitter*>(comp));
+    if (roles & kRoleAspectFitter) n.aspects.push_back(static_cast<AspectRatioFitter*>(comp));
   }
   bool matters = !n.groups.empty() || !n.fitters.empty() || !n.aspects.empty();
   if (matters) out.push_back(std::move(n));

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_math.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine::ui {
 
@@ -44,7 +45,7 @@ Vector2 spanSize(const GameObject& o, const Rect& parent) {
 }  // namespace
 
 bool RectMath::coversScreen(const GameObject& o) {
-  const Canvas* c = o.getComponent<Canvas>();
+  const Canvas* c = canvasOf(o);
   return c && c->isRootCanvas();
 }
 

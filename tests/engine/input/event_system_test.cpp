@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/event_trigger.h"
 #include "engine/input/pointer_driver.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -144,6 +145,29 @@ TEST_F(EventSystemTest, PressedLookAndSinglePointer) {
   EXPECT_FLOAT_EQ(image->drawColor().a, 0.5f) << "disabled look";
   PointerDriver::tap(*b);
   EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(EventSystemTest, DragEventsGoToTheNearestDragHandlerAndReleaseThePress) {
+  auto* root = canvas();
+  auto* surface = box(root, "Surface", {0, 0}, {1000, 600});
+  surface->addComponent<Image>();
+  auto* trigger = surface->addComponent<engine::input::EventTrigger>();
+  std::vector<std::string> seen;
+  trigger->beginDrag().addListener([&](engine::input::PointerEventData&) { seen.push_back("begin"); });
+  trigger->drag().addListener([&](engine::input::PointerEventData& e) { seen.push_back("drag " + std::to_string(int(e.delta.x))); });
+  trigger->endDrag().addListener([&](engine::input::PointerEventData&) { seen.push_back("end"); });
+  auto* b = button(surface, "row");
+  auto* look = b->getComponent<Image>();
+  tick();
+  EventSystem::pointerDown(centre);
+  EXPECT_TRUE(b->getComponent<Button>()->isPressed());
+  EventSystem::pointerMove(centre + Vector2{30, 0});
+  EXPECT_FALSE(b->getComponent<Button>()->isPressed()) << "the drag takes over from the pressed row";
+  EXPECT_FLOAT_EQ(look->drawColor().r, 1.0f);
+  EventSystem::pointerMove(centre + Vector2{50, 0});
+  EventSystem::pointerUp(centre + Vector2{50, 0});
+  EXPECT_EQ(seen, (std::vector<std::string>{"begin", "drag 30", "drag 20", "end"}));
+  EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(EventSystemTest, MasksClipTaps) {

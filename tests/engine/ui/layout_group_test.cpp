@@ -122,4 +122,30 @@ TEST_F(LayoutGroupTest, GridFillsRowsAndReportsItsHeight) {
   expectRect(fromTopLeft(*cells[4]), {120, 70, 100, 60}, "fifth");
 }
 
+TEST_F(LayoutGroupTest, AspectRatioFitterKeepsTheRatio) {
+  struct Case {
+    AspectRatioFitter::AspectMode mode;
+    Vector2 size;
+  } cases[] = {
+      {AspectRatioFitter::AspectMode::WidthControlsHeight, {300, 150}},
+      {AspectRatioFitter::AspectMode::HeightControlsWidth, {400, 200}},
+      {AspectRatioFitter::AspectMode::FitInParent, {800, 400}},
+      {AspectRatioFitter::AspectMode::EnvelopeParent, {1200, 600}},
+  };
+  for (const auto& c : cases) {
+    auto* root = canvas();
+    auto* frame = box(root, "Frame", {0, 0}, {800, 600});
+    auto* art = box(frame, "Art", {0, 0}, {300, 200});
+    auto* f = art->addComponent<AspectRatioFitter>();
+    f->setAspectMode(c.mode);
+    f->setAspectRatio(2.0f);
+    tick();
+    Vector2 size = RectMath::size(*art);
+    EXPECT_NEAR(size.x, c.size.x, 1e-3) << static_cast<int>(c.mode);
+    EXPECT_NEAR(size.y, c.size.y, 1e-3) << static_cast<int>(c.mode);
+    engine::destroy(root);
+    tick();
+  }
+}
+
 }  // namespace
