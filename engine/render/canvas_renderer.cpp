@@ -138,6 +138,11 @@ void CanvasRenderer::quad(const ui::Rect& r, const float src[4], const Sprite* s
     float x0 = m.a * r.x + m.tx, x1 = m.a * r.xMax() + m.tx;
     float yb = m.d * r.y + m.ty, yt = m.d * r.yMax() + m.ty;
     if (x1 < 0 || x0 > _screenW || yt < 0 || yb > _screenH) return;  // off screen
+    if (bitmap && TextCache::isTextId(texture)) {
+      // Text drawn at its own pixel size lands on whole pixels, so glyphs stay sharp.
+      float dx = std::round(x0) - x0, dy = std::round(_screenH - yt) - (_screenH - yt);
+      x0 += dx, x1 += dx, yt -= dy;
+    }
     cmd.dst[0] = x0;
     cmd.dst[1] = _screenH - yt;
     cmd.dst[2] = x1 - x0;

@@ -148,6 +148,10 @@ void RenderSystem::stop() {
   s.texts.takeDropped();
   s.offscreenTexts.takeDropped();
   s.list.clear();
+  // Layout goes back to the deterministic estimate that tests and tools start from.
+  ui::TextMeasurer::install(nullptr);
+  ui::Image::setSpriteSizeSource({});
+  ui::Text::invalidateAllLayouts();
   s.running = false;
   s.headless = true;
 }
@@ -157,7 +161,6 @@ bool RenderSystem::headless() { return sys().headless; }
 
 Bitmap RenderSystem::capture() {
   System& s = sys();
-  if (!s.running) installLayoutSources();
   int w = Screen::width(), h = Screen::height();
   if (!s.offscreen || s.offscreen->width() != w || s.offscreen->height() != h) {
     std::string why;

@@ -26,7 +26,8 @@ class RenderSystem {
   /// Opens the window and the sound device, or sets up a headless screen; installs the draw
   /// hook. A window that cannot open falls back to headless (the reason goes to `warning`).
   static void start(const Options& options, std::string* warning = nullptr);
-  /// Closes the window and the sound device and removes the hooks.
+  /// Closes the window and the sound device, removes the hooks and puts layout back on the
+  /// estimated text metrics.
   static void stop();
   static bool running();
   static bool headless();

@@ -73,7 +73,12 @@ SdlRenderer::~SdlRenderer() {
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_surface) SDL_FreeSurface(_surface);
   if (_window) SDL_DestroyWindow(_window);
-  if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (_videoInit) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With nothing else of SDL in use, shut it down whole: that also ends its helper
+    // connections (the session bus, input methods) that the video system opened.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
 }
 
 int SdlRenderer::width() const {

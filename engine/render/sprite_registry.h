@@ -3,6 +3,21 @@
 // answers with a bitmap drawn procedurally on first use, or with a PNG registered from a file
 // or an asset package. A name nobody registered answers with a neutral placeholder and is
 // logged once, so a missing picture never stops the game.
+//
+// Built-in drawings (white ones are meant to be tinted by the image's colour; "sliced" ones
+// have nine-slice borders, so use Image::Type::Sliced):
+//   white                     a plain rectangle
+//   panel (sliced)            the look's panel: white at 96%, 4 px lilac border, radius 24
+//   panel_plain, rounded_16, pill (sliced, white)   radius 24, 16 and 48 shapes
+//   button_primary, button_secondary, button_danger, button_disabled (sliced)
+//   header_band (sliced)      the purple-to-pink popup header, rounded at the top
+//   shadow (sliced)           a soft 30% black shadow for under panels and buttons
+//   lobby_background, lobby_background_vip   the lobby gradients, to stretch
+//   circle, ring (white), star, daub, card_square, card_square_daubed
+//   ball_B .. ball_O          a ball of a column without a number
+//   ball_1 .. ball_75         a ball with its number in its column's colour
+//   icon_coin, icon_ticket, icon_powerup, icon_key, icon_chest
+//   placeholder               what unknown names draw
 
 #include <cstddef>
 #include <cstdint>

@@ -7,8 +7,7 @@
 namespace engine::render {
 namespace {
 std::uint64_t nextId() {
-  // Text ids live in the upper half so they never meet sprite ids.
-  static std::atomic<std::uint64_t> id{1ull << 63};
+  static std::atomic<std::uint64_t> id{TextCache::kFirstId};
   return id++;
 }
 }  // namespace

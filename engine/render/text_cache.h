@@ -21,6 +21,10 @@ class TextCache {
     std::int64_t lastUsed = 0;
   };
 
+  /// Whether a texture id belongs to a cached text (they never meet sprite ids).
+  static bool isTextId(std::uint64_t id) { return id >= kFirstId; }
+  static constexpr std::uint64_t kFirstId = 1ull << 63;
+
   /// The piece at a whole pixel size, drawing it on first use.
   const Entry& get(std::string_view text, std::string_view font, int pixelSize, bool bold, bool italic);
   /// Marks the start of a frame; drops entries unused for `keepFrames` when over `maxEntries`.
