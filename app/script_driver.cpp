@@ -139,6 +139,12 @@ bool ScriptDriver::parse(std::string_view text, const std::string& name, std::st
       std::string_view scene = word(rest);
       if (scene.empty() || !rest.empty()) return bad("load-scene takes a scene name");
       c.args = {std::string(scene)};
+    } else if (c.verb == "screen-size") {
+      std::string_view ws = word(rest), hs = word(rest);
+      double w = 0, h = 0;
+      if (!number(ws, w) || !number(hs, h) || w < 1 || h < 1 || w > 8192 || h > 8192 || !rest.empty())
+        return bad("screen-size takes a width and a height in pixels (1 to 8192)");
+      c.args = {std::string(ws), std::string(hs)};
     } else if (c.verb == "key") {
       std::string_view k = word(rest);
       if (k != "back" || !rest.empty()) return bad("key knows only 'back'");
@@ -209,6 +215,8 @@ bool ScriptDriver::run(const Command& c) {
       why = "no scene of that name";
     else
       engine::SceneManager::loadScene(path);
+  } else if (c.verb == "screen-size") {
+    engine::render::RenderSystem::setScreenSize(std::stoi(c.args[0]), std::stoi(c.args[1]));
   } else if (c.verb == "screenshot") {
     if (!engine::render::RenderSystem::screenshot(path, &why) && why.empty()) why = "cannot write the file";
   } else if (c.verb == "dump") {

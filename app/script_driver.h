@@ -11,6 +11,7 @@
 //   dump FILE.json            the active object tree: names, paths, flags, rects, texts, sprites
 //   expect PATH TEXT          the object's text (or its first text below) reads TEXT
 //   load-scene NAME           load a registered scene in place of the others
+//   screen-size W H           resize the screen (headless too) to check another shape
 // Paths are object names joined by "/" from a scene root; "#" starts a comment. A failed
 // expect, a time-out or an action that cannot be done stops the script with exit code 1 and
 // the line number and reason on stderr; the end of the script quits the game with code 0.

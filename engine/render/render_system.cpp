@@ -159,6 +159,16 @@ void RenderSystem::stop() {
 bool RenderSystem::running() { return sys().running; }
 bool RenderSystem::headless() { return sys().headless; }
 
+void RenderSystem::setScreenSize(int width, int height) {
+  System& s = sys();
+  if (s.window && s.window->window()) {
+    SDL_SetWindowSize(s.window->window(), width, height);
+    Screen::setSize(s.window->width(), s.window->height());
+  } else {
+    Screen::setSize(width, height);
+  }
+}
+
 Bitmap RenderSystem::capture() {
   System& s = sys();
   int w = Screen::width(), h = Screen::height();

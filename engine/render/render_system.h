@@ -32,6 +32,10 @@ class RenderSystem {
   static bool running();
   static bool headless();
 
+  /// Changes the screen's size: the window's, or the headless screen's (to check a layout on
+  /// another shape, 4:3 or 21:9).
+  static void setScreenSize(int width, int height);
+
   /// Draws the current tree once, offscreen at the screen's size.
   static Bitmap capture();
   /// capture() written to a PNG file; false with `error` set when it cannot be written.

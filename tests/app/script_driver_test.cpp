@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -66,6 +67,31 @@ TEST_F(ScriptDriverTest, DemoScriptTapsDumpsAndScreenshotsHeadless) {
   EXPECT_NE(json.str().find("\"interactable\": true"), std::string::npos);
 }
 
+TEST_F(ScriptDriverTest, ScreenSizeChecksALayoutOnAnotherShape) {
+  Outcome o = run(
+      "load-scene Demo\n"
+      "screen-size 1440 1080\n"
+      "wait 0.1\n"
+      "screenshot narrow.png\n"
+      "dump narrow.json\n");
+  ASSERT_EQ(o.code, 0) << o.err;
+  auto& registry = engine::render::SpriteRegistry::instance();
+  ASSERT_TRUE(registry.loadPngFile("narrow", (dir / "narrow.png").string()));
+  EXPECT_EQ(registry.find("narrow")->bitmap->width(), 1440);
+  auto tree = nlohmann::json::parse(std::ifstream(dir / "narrow.json"));
+  const auto& canvas = tree["scenes"][0]["objects"][0];
+  EXPECT_EQ(canvas["rect"], nlohmann::json({0, 0, 1440, 1080}));
+  // The reference canvas fits the narrower screen at a scale of 0.75: the 1200 x 760 panel is
+  // 900 x 570 pixels and still whole on screen.
+  bool seen = false;
+  for (const auto& child : canvas["children"]) {
+    if (child["name"] != "Panel") continue;
+    seen = true;
+    EXPECT_EQ(child["rect"], nlohmann::json({270, 225, 900, 570}));
+  }
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(ScriptDriverTest, FailuresStopWithTheLineAndTheReason) {
   struct Case {
     const char* script;
@@ -79,6 +105,7 @@ TEST_F(ScriptDriverTest, FailuresStopWithTheLineAndTheReason) {
        "script.txt:3: expect DemoCanvas/Panel/Status: shows \"Tap PLAY to start\", expected \"Won\""},
       {"wait-until Somewhere 0.3\n", "script.txt:1: wait-until Somewhere: timed out after 0.3 s"},
       {"load-scene Nowhere\n", "script.txt:1: load-scene Nowhere: no scene of that name"},
+      {"screen-size 0 1080\n", "script.txt:1: screen-size takes a width and a height"},
   };
   for (const Case& c : cases) {
     Outcome o = run(c.script);
