@@ -39,6 +39,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       endColor(o.endColor),
       fadeColorOverLifetime(o.fadeColorOverLifetime),
       sprite(o.sprite),
+      material(o.material),
       _attractor(o._attractor),
       _attractStrength(o._attractStrength),
       _arrivalRadius(o._arrivalRadius) {}

@@ -7,6 +7,7 @@
 // as its sprite at its size.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/ui/material.h"
 #include "engine/ui/ui_event.h"
 
 namespace engine::ui {
@@ -85,6 +87,7 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
 
   // --- drawing ------------------------------------------------------------------
   std::string sprite;  ///< the particles' sprite name (empty: a soft dot)
+  std::shared_ptr<Material> material;  ///< how the renderer tints them (a colour row, a shine)
 
   // --- attraction ---------------------------------------------------------------
   /// Pulls live particles towards an object's pivot; they die within `arrivalRadius`.
