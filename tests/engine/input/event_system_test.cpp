@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/event_trigger.h"
 #include "engine/input/pointer_driver.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "tests/support/ui_fixture.h"
@@ -168,6 +171,32 @@ TEST_F(EventSystemTest, DragEventsGoToTheNearestDragHandlerAndReleaseThePress) {
   EventSystem::pointerUp(centre + Vector2{50, 0});
   EXPECT_EQ(seen, (std::vector<std::string>{"begin", "drag 30", "drag 20", "end"}));
   EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(EventSystemTest, NestedCanvasesSortAndHide) {
+  auto* low = canvas("Low", 0);
+  auto* high = canvas("High", 5);
+  button(high, "high");
+  // A nested canvas with its own order rises above a higher top canvas...
+  auto* layer = box(low, "Layer", {0, 0}, {1920, 1080});
+  auto* nested = layer->addComponent<Canvas>();
+  nested->setOverrideSorting(true);
+  nested->setSortingOrder(9);
+  button(layer, "nested");
+  PointerDriver::tap(*high->find("high"));
+  EXPECT_EQ(clicks.back(), "nested");
+  // ...drops back into its parent's order without the override...
+  nested->setOverrideSorting(false);
+  PointerDriver::tap(*high->find("high"));
+  EXPECT_EQ(clicks.back(), "high");
+  // ...and hides its tree, taps included, when disabled.
+  nested->setOverrideSorting(true);
+  nested->setEnabled(false);
+  PointerDriver::tap(*high->find("high"));
+  EXPECT_EQ(clicks.back(), "high");
+  auto drawn = engine::ui::DrawList::collect();
+  EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(),
+                           [&](const engine::ui::DrawItem& i) { return i.object == layer->find("nested"); }));
 }
 
 TEST_F(EventSystemTest, MasksClipTaps) {
