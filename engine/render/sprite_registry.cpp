@@ -164,6 +164,7 @@ std::optional<Bitmap> SpriteRegistry::decodePng(const void* data, std::size_t si
   static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (!data || size < 33 || std::memcmp(bytes, kSig, 8) != 0) return fail("not a PNG file");
+  if (size > static_cast<std::size_t>(INT32_MAX)) return fail("PNG file too large");
   // Check the declared size in the header before decoding anything.
   auto be32 = [&](std::size_t at) {
     return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
