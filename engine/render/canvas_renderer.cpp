@@ -9,6 +9,7 @@
 #include "engine/render/sprite_registry.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"
+#include "engine/ui/particle_system.h"
 #include "engine/ui/text.h"
 
 namespace engine::render {
@@ -92,13 +93,15 @@ void CanvasRenderer::build(RenderList& out, int screenWidth, int screenHeight) {
   _screenW = static_cast<float>(screenWidth);
   _screenH = static_cast<float>(screenHeight);
   for (const ui::DrawItem& item : ui::DrawList::collect()) {
-    if (!item.graphic || item.groupAlpha <= 0.0f) continue;
+    if ((!item.graphic && !item.particles) || item.groupAlpha <= 0.0f) continue;
     State s;
     s.toScreen = item.toScreen;
     s.rect = item.rect;
     s.alpha = item.groupAlpha;
     s.clip = item.clipped ? clipIndex(item.clip) : -1;
-    if (const auto* image = dynamic_cast<const ui::Image*>(item.graphic))
+    if (item.particles)
+      drawParticles(*item.particles, s);
+    else if (const auto* image = dynamic_cast<const ui::Image*>(item.graphic))
       drawImage(*image, s);
     else if (const auto* text = dynamic_cast<const ui::Text*>(item.graphic))
       drawText(*text, s);
@@ -331,6 +334,25 @@ void CanvasRenderer::drawText(const ui::Text& text, const State& s) {
       float full[4] = {0, 0, static_cast<float>(white->bitmap->width()), static_cast<float>(white->bitmap->height())};
       quad(ui::Rect{left, top - piece.height * 0.86f, piece.width, thick}, full, white.get(), 0, nullptr, color, s);
     }
+  }
+}
+
+void CanvasRenderer::drawParticles(const ui::ParticleSystem& system, const State& s) {
+  if (system.particles().empty()) return;
+  auto sp = SpriteRegistry::instance().get(system.sprite.empty() ? std::string_view("soft_dot")
+                                                                 : std::string_view(system.sprite));
+  const Bitmap& bm = *sp->bitmap;
+  const float src[4] = {0, 0, static_cast<float>(bm.width()), static_cast<float>(bm.height())};
+  // World-space particles are already in screen pixels.
+  const ui::Affine2 base = system.simulationSpace == ui::ParticleSystem::SimulationSpace::World ? ui::Affine2{}
+                                                                                                 : s.toScreen;
+  State ps = s;
+  for (const ui::Particle& p : system.particles()) {
+    Rgba color = toRgba(p.color, s.alpha);
+    if (color.a == 0 || p.size <= 0.0f) continue;
+    float a = p.rotation * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
+    ps.toScreen = base * ui::Affine2{c, sn, -sn, c, p.position.x, p.position.y};
+    quad(ui::Rect{-p.size / 2, -p.size / 2, p.size, p.size}, src, sp.get(), 0, nullptr, color, ps);
   }
 }
 

@@ -17,6 +17,7 @@ class GameObject;
 namespace engine::ui {
 class Image;
 class Text;
+class ParticleSystem;
 }  // namespace engine::ui
 
 namespace engine::render {
@@ -39,6 +40,7 @@ class CanvasRenderer {
   };
   void drawImage(const ui::Image& image, const State& s);
   void drawText(const ui::Text& text, const State& s);
+  void drawParticles(const ui::ParticleSystem& system, const State& s);
   void drawSprite(const Sprite& sprite, const ui::Rect& r, const State& s, Rgba color, bool preserveAspect);
   /// One textured rectangle: `local` in the object's space, `src` in bitmap pixels.
   void quad(const ui::Rect& local, const float src[4], const Sprite* sprite, std::uint64_t texture,

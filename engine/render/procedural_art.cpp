@@ -162,6 +162,18 @@ Bitmap ProceduralArt::ring(int diameter, float thickness, Rgba color) {
   return bm;
 }
 
+Bitmap ProceduralArt::softDot(int diameter) {
+  Bitmap bm(diameter, diameter);
+  float r = diameter / 2.0f;
+  for (int y = 0; y < diameter; ++y)
+    for (int x = 0; x < diameter; ++x) {
+      float d = len(x + 0.5f - r, y + 0.5f - r) / r;
+      float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+      bm.set(x, y, Rgba{255, 255, 255, static_cast<std::uint8_t>(std::lround(a * a * 255.0f))});
+    }
+  return bm;
+}
+
 void ProceduralArt::blurAlpha(Bitmap& bm, int radius) {
   if (radius <= 0 || bm.empty()) return;
   int w = bm.width(), h = bm.height();

@@ -67,6 +67,8 @@ class ProceduralArt {
                                    bool roundBottom = true);
   static Bitmap circle(int diameter, Rgba fill);
   static Bitmap ring(int diameter, float thickness, Rgba color);
+  /// A white dot that fades out towards its edge (sparkles, particles).
+  static Bitmap softDot(int diameter);
   /// A blurred black rounded rectangle: drawn under a `width` x `height` shape, it extends
   /// `blur` pixels on every side, so the bitmap is (width + 2 blur) x (height + 2 blur).
   static Bitmap softShadow(int width, int height, float radius, float blur, float opacity = 0.3f);

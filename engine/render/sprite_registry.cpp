@@ -121,6 +121,7 @@ SpriteRegistry::SpriteRegistry() {
     return make(ProceduralArt::verticalGradient(4, 256, palette::vipLobbyTop, palette::vipLobbyBottom));
   };
   b["circle"] = [] { return make(ProceduralArt::circle(128, Rgba::hex(0xFFFFFF))); };
+  b["soft_dot"] = [] { return make(ProceduralArt::softDot(64)); };
   b["ring"] = [] { return make(ProceduralArt::ring(128, 10, Rgba::hex(0xFFFFFF))); };
   b["card_square"] = [] { return make(ProceduralArt::cardSquare(128)); };
   b["card_square_daubed"] = [] { return make(ProceduralArt::cardSquare(128, true)); };

@@ -13,7 +13,7 @@
 //   header_band (sliced)      the purple-to-pink popup header, rounded at the top
 //   shadow (sliced)           a soft 30% black shadow for under panels and buttons
 //   lobby_background, lobby_background_vip   the lobby gradients, to stretch
-//   circle, ring (white), star, daub, card_square, card_square_daubed
+//   circle, ring, soft_dot (white), star, daub, card_square, card_square_daubed
 //   ball_B .. ball_O          a ball of a column without a number
 //   ball_1 .. ball_75         a ball with its number in its column's colour
 //   icon_coin, icon_ticket, icon_powerup, icon_key, icon_chest

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/material.h"
+#include "engine/ui/particle_system.h"
 #include "engine/ui/text.h"
 #include "tests/support/engine_fixture.h"
 
@@ -155,6 +156,28 @@ TEST_F(CanvasRendererTest, GrayscaleMaterialDrainsTheSpritesColour) {
   EXPECT_EQ(c.r, c.g);
   EXPECT_EQ(c.g, c.b);
   EXPECT_NE(list.commands[0].texture, SpriteRegistry::instance().find("icon_coin")->id);
+}
+
+TEST_F(CanvasRendererTest, ParticlesDrawAsTheirSpriteAtTheirSizeAndColour) {
+  GameObject* burst = add("Burst", {0, 0}, {10, 10});
+  auto* system = burst->addComponent<ui::ParticleSystem>();
+  ui::Particle p;
+  p.position = {100, 50, 0};
+  p.size = 20;
+  p.color = Color(1, 0, 0, 0.5f);
+  ui::Particle turned = p;
+  turned.rotation = 45;
+  system->setParticles({p, turned}, 2);
+  RenderList list;
+  CanvasRenderer(texts).build(list, 1920, 1080);
+  ASSERT_EQ(list.commands.size(), 2u);
+  const DrawCommand& c = list.commands[0];
+  EXPECT_TRUE(c.quad);
+  EXPECT_FLOAT_EQ(c.dst[0], 960 + 100 - 10);
+  EXPECT_FLOAT_EQ(c.dst[1], 540 - 50 - 10);
+  EXPECT_EQ(c.color, Rgba::hex(0xFF0000, 128));
+  EXPECT_EQ(c.texture, SpriteRegistry::instance().find("soft_dot")->id);
+  EXPECT_FALSE(list.commands[1].quad);  // a turned particle is drawn as triangles
 }
 
 TEST_F(CanvasRendererTest, UnknownSpriteDrawsThePlaceholder) {
