@@ -134,8 +134,8 @@ TEST_F(Lifecycle, OrderOverActivationDeactivationAndDestroy) {
          auto* killer = GameObject::create("k")->addComponent<Probe>("k", true);
          auto* victim = GameObject::create("v");
          victim->addComponent<Probe>("v", true);
-         killer->onUpdate = [victim](Probe&) {
-           if (victim->alive()) destroy(victim);
+         killer->onUpdate = [v = Handle<GameObject>(victim)](Probe&) {
+           if (auto* alive = v.get()) destroy(alive);
          };
          Engine::tick(0.1f);  // starts both; k updates first and destroys v
          Engine::tick(0.1f);

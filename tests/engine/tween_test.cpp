@@ -150,8 +150,10 @@ TEST_F(Tweens, ATweenBoundToADestroyedObjectNeverFires) {
   // Destroyed after the pass of its frame, the same holds.
   auto* p = GameObject::create("late");
   struct Killer : Component {
-    GameObject* victim = nullptr;
-    void lateUpdate() override { destroy(victim); }
+    Handle<GameObject> victim;
+    void lateUpdate() override {
+      if (auto* v = victim.get()) destroy(v);
+    }
   };
   GameObject::create("k")->addComponent<Killer>()->victim = p;
   Tween::delayedCall(p, 0.15f, [&] { ++calls; });
