@@ -10,6 +10,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   args=(-DBINGO_SANITIZE=ON -DBINGO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 "$root/scripts/build.sh" "$bdir" "${args[@]}"
+# Tests run in UTC with SDL's offscreen video and silent audio, whatever the machine has.
+export TZ=UTC SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$bdir"
