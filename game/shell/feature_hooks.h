@@ -16,6 +16,9 @@ namespace engine {
 class GameObject;
 }
 
+namespace com::ostrevan::server {
+class EventMessageResponse;
+}
 namespace com::ostrevan::round {
 class RoundEarningsContext;
 }
@@ -36,9 +39,9 @@ struct FeatureHooks {
   std::function<void(Done)> processPendingPurchase;
 
   // ---- Live events --------------------------------------------------------------------
-  /// The login's event step: asks the server, stores and merges the events, then `done`
-  /// (also after a failure, when the saved events are merged as they are).
-  std::function<void(Done)> fetchLiveEvents;
+  /// The login's event step: stores the server's events and merges them into the live table;
+  /// without a reply (the request failed) the saved events are merged as they are.
+  std::function<void(const com::ostrevan::server::EventMessageResponse* reply)> mergeLiveEvents;
   std::function<void()> resetExpiredProgress;
   /// Opens the promotion popup with the carousel events; false when there are none.
   std::function<bool(Done onClose)> openPromoPopup;

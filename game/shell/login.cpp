@@ -11,6 +11,7 @@
 #include "game/content/download_context.h"
 #include "game/content/download_manager.h"
 #include "game/data/user_info.h"
+#include "game/server/event_message_response.h"
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/error.h"
 #include "game/shell/feature_hooks.h"
@@ -113,13 +114,15 @@ void Login::handleStateChange() {
           });
       break;
     case LoadingState::EVENTS:
-      if (auto& fetch = FeatureHooks::instance().fetchLiveEvents) {
-        fetch([self] {
-          if (self) self->processNext();
-        });
-      } else {
-        processNext();
-      }
+      com::ostrevan::server::OstrevanWebServices::instance().getEvents(
+          [self](const com::ostrevan::server::EventMessageResponse& reply) {
+            if (auto& merge = FeatureHooks::instance().mergeLiveEvents) merge(&reply);
+            if (self) self->processNext();
+          },
+          [self](const std::string&, const std::string&, com::ostrevan::server::MessageResponse::ErrorID) {
+            if (auto& merge = FeatureHooks::instance().mergeLiveEvents) merge(nullptr);
+            if (self) self->processNext();
+          });
       break;
     case LoadingState::SCENE:
     case LoadingState::MAX:
