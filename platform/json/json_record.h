@@ -250,14 +250,17 @@ std::string write(const T& record) {
   return toJson(record).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-/// Parses text without throwing; an empty optional and a message when it is not JSON.
+/// Parses text without throwing; an empty optional and the parser's message when it is not
+/// JSON (or not UTF-8).
 inline std::optional<Json> parse(std::string_view text, std::string* error = nullptr) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    if (error) *error = e.what();
+  } catch (...) {
     if (error) *error = "not valid JSON";
-    return std::nullopt;
   }
-  return j;
+  return std::nullopt;
 }
 
 /// Reads JSON over an existing record. On failure returns the reason and leaves `record` as it was.

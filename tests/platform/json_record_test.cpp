@@ -130,7 +130,7 @@ TEST(JsonRecord, BadInputIsAnErrorAndLeavesTheRecordUntouched) {
     const char* errorMentions;
   };
   const Case cases[] = {
-      {"not JSON", "{not json", ""},
+      {"not JSON", "{not json", "parse error"},
       {"empty text", "", ""},
       {"cut short", R"({"coins":5)", ""},
       {"not an object", "[1,2]", "object"},
@@ -144,7 +144,7 @@ TEST(JsonRecord, BadInputIsAnErrorAndLeavesTheRecordUntouched) {
       {"mistyped field deep in a list", R"({"coins":8,"list":[{"n":1},{"n":"x"}]})", "$.list[1].n"},
       {"mistyped list element", R"({"nums":[1,"2"]})", "$.nums[1]"},
       {"number for a nullable record", R"({"maybe":5})", "$.maybe"},
-      {"invalid UTF-8 in a text", "{\"texts\":[\"\xff\xfe\"]}", ""},
+      {"invalid UTF-8 in a text", "{\"texts\":[\"\xff\xfe\"]}", "UTF-8"},
       {"truncated UTF-8 sequence", "{\"note\":\"caf\xc3\"}", ""},
       {"overlong UTF-8 encoding", "{\"note\":\"\xc0\xaf\"}", ""},
   };
