@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -278,6 +281,53 @@ TEST_F(HttpClientTest, BodiesOverTheCapAreErrors) {
   Request r;
   r.url = server.url("/big");
   EXPECT_EQ(fetch(r).body, bigBody);
+}
+
+// Writes a self-signed certificate for 127.0.0.1 and its key, as PEM files.
+void writeSelfSignedCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
+  EVP_PKEY* pkey = EVP_EC_gen("P-256");
+  X509* x = X509_new();
+  X509_set_version(x, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+  X509_gmtime_adj(X509_getm_notBefore(x), -60);
+  X509_gmtime_adj(X509_getm_notAfter(x), 3600);
+  X509_set_pubkey(x, pkey);
+  X509_NAME* name = X509_get_subject_name(x);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(x, name);
+  X509_sign(x, pkey, EVP_sha256());
+  std::FILE* f = std::fopen(key.c_str(), "w");
+  PEM_write_PrivateKey(f, pkey, nullptr, nullptr, 0, nullptr, nullptr);
+  std::fclose(f);
+  f = std::fopen(cert.c_str(), "w");
+  PEM_write_X509(f, x);
+  std::fclose(f);
+  X509_free(x);
+  EVP_PKEY_free(pkey);
+}
+
+TEST(HttpClientTls, AnUntrustedCertificateIsRefused) {
+  testsupport::TempDir dir;
+  writeSelfSignedCertificate(dir / "cert.pem", dir / "key.pem");
+  httplib::SSLServer tls((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+  ASSERT_TRUE(tls.is_valid());
+  tls.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { tls.listen_after_bind(); });
+  while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+
+  CurlHttpClient client;
+  std::optional<Response> got;
+  Request r;
+  r.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+  client.send(r, [&](const Response& resp) { got = resp; });
+  client.flush(10);
+  tls.stop();
+  serving.join();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->state, RequestState::ERROR);
+  EXPECT_EQ(got->body, "");
+  EXPECT_NE(got->error.find("certificate"), std::string::npos) << got->error;
 }
 
 class HttpDownloadTest : public HttpClientTest {
