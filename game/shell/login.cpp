@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
+#include "engine/input/event_system.h"
 #include "game/content/download_context.h"
 #include "game/content/download_manager.h"
 #include "game/data/user_info.h"
@@ -65,6 +66,7 @@ void Login::awake() {
   g_versionAction = VersionCheckAction::UP_TO_DATE;
   g_versionChecked = false;
   engine::dontDestroyOnLoad(gameObject());
+  engine::input::EventSystem::setMultiTouchEnabled(false);
   engine::Tween::init(1000);
   if (auto* text = _versionText.get()) widgets::setText(text, "v" + applicationVersionText());
 }

@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
+#include "engine/input/event_system.h"
+#include "game/round/games_generated_save_context.h"
 #include "game/content/asset_bundle_manager.h"
 #include "game/content/download_manager.h"
 #include "game/data/location_context.h"
@@ -51,6 +53,8 @@ void MainGame::awake() {
   Utils::setDefaultOwner(this);
   // Popups and rounds are created as roots of the lobby's scene, so they go when it goes.
   if (engine::Scene* scene = gameObject()->scene()) engine::SceneManager::setActiveScene(scene);
+  _gamesGeneratedSaveContext = std::make_unique<com::ostrevan::round::GamesGeneratedSaveContext>();
+  _gamesGeneratedSaveContext->load();
   _sessionStartDateTime = DateTime::utcNow();
   if (prefs().hasKey(kPushSettingsKey)) {
     // An unreadable record keeps the defaults; the saved text stays for a later version to read.
@@ -67,6 +71,10 @@ void MainGame::start() {
   if (hooks().createPurchaseManager) hooks().createPurchaseManager();
   _userInfo = &UserInfo::instance();
   subscribeToEvents(true);
+  engine::Handle<MainGame> self(this);
+  _backKeyListener = engine::input::EventSystem::addBackKeyListener([self] {
+    if (self) self->onBackKey();
+  });
   switchState(GameState::MAIN_LOBBY);
   _userInfo->finalizeLogin();
   PostLoginManager::instance().init();
@@ -77,6 +85,7 @@ void MainGame::start() {
 
 void MainGame::onDestroy() {
   subscribeToEvents(false);
+  if (_backKeyListener) engine::input::EventSystem::removeBackKeyListener(_backKeyListener);
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -331,20 +340,22 @@ void MainGame::savePushNotificationSettings() {
   prefs().setString(kPushSettingsKey, platform::json::write(_pushNotificationsContext));
 }
 
+void MainGame::setGameGeneratedSaveData(int cards, int bet,
+                                        std::optional<com::ostrevan::round::GameGeneratedSaveContext> save) {
+  _gamesGeneratedSaveContext->setData(cards, bet, std::move(save));
+  _gamesGeneratedSaveContext->save();
+}
+
+std::optional<com::ostrevan::round::GameGeneratedSaveContext> MainGame::getGameGeneratedSaveData(int cards,
+                                                                                                  int bet) const {
+  return _gamesGeneratedSaveContext->getData(cards, bet);
+}
+
 // ---- Application events --------------------------------------------------------------------
 
-namespace {
-std::function<bool()>& backKeySource() {
-  static std::function<bool()> s;
-  return s;
-}
-}  // namespace
-
-void MainGame::setBackKeySource(std::function<bool()> source) { backKeySource() = std::move(source); }
-bool MainGame::backKeyPressed() { return backKeySource() && backKeySource()(); }
-
-void MainGame::update() {
-  if (_state == GameState::MAIN_LOBBY && backKeyPressed()) engine::Engine::requestQuit();
+void MainGame::onBackKey() {
+  // The back key quits from the lobby; elsewhere the screens on top take it.
+  if (_state == GameState::MAIN_LOBBY) engine::Engine::requestQuit();
 }
 
 void MainGame::onApplicationPause(bool paused) {

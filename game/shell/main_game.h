@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -19,6 +20,10 @@ class UserInfo;
 class LocationContext;
 class LocationSoundContext;
 }  // namespace com::ostrevan::data
+namespace com::ostrevan::round {
+class GamesGeneratedSaveContext;
+class GameGeneratedSaveContext;
+}  // namespace com::ostrevan::round
 
 
 namespace com::ostrevan::system {
@@ -92,16 +97,17 @@ class MainGame : public engine::Component {
   PushNotificationsContext& pushNotificationsContext() { return _pushNotificationsContext; }
   void savePushNotificationSettings();
 
+  /// The round's pre-generated record of a (cards, bet) pairing; stored and saved at once.
+  void setGameGeneratedSaveData(int cards, int bet, std::optional<com::ostrevan::round::GameGeneratedSaveContext> save);
+  std::optional<com::ostrevan::round::GameGeneratedSaveContext> getGameGeneratedSaveData(int cards, int bet) const;
+
   /// When the lobby session began (UTC).
   engine::DateTime sessionStartDateTime() const { return _sessionStartDateTime; }
 
-  /// Where "the back key was pressed this frame" comes from (the input layer, or a test).
-  static void setBackKeySource(std::function<bool()> source);
 
  protected:
   void awake() override;
   void start() override;
-  void update() override;
   void onDestroy() override;
   void onApplicationPause(bool paused) override;
   void onApplicationFocus(bool focused) override;
@@ -116,7 +122,7 @@ class MainGame : public engine::Component {
   void offerUnlockBubbles();
   void setSoundContext(std::shared_ptr<com::ostrevan::data::LocationContext> location, bool fallbackTried = false);
   void restart();
-  static bool backKeyPressed();
+  void onBackKey();
 
   com::ostrevan::data::UserInfo* _userInfo = nullptr;
   GameState _state = GameState::NONE;
@@ -131,6 +137,8 @@ class MainGame : public engine::Component {
   std::shared_ptr<com::ostrevan::data::LocationContext> _currentLocation;
   std::shared_ptr<com::ostrevan::data::LocationSoundContext> _currentSoundContext;
   PushNotificationsContext _pushNotificationsContext{"", false, false};
+  std::unique_ptr<com::ostrevan::round::GamesGeneratedSaveContext> _gamesGeneratedSaveContext;
+  int _backKeyListener = 0;
 };
 
 /// A lazily created single instance of a plain class.

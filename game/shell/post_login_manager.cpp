@@ -293,17 +293,18 @@ void PostLoginManager::resumeUnfinishedRound() {
     return;
   }
   if (game) game->switchState(MainGame::GameState::ROUND_RESULTS);
-  if (r.isEmpty()) {
-    RoundEarningsContext copy = r;
-    if (r.leaderboard_score_delta <= 0) {
-      if (hooks().openAchievementsPopup) hooks().openAchievementsPopup(copy);
-    } else if (hooks().openLeaderboardPopup) {
-      hooks().openLeaderboardPopup(copy, nullptr);
-    }
-    return;
-  }
   RoundEarningsContext copy = r;
-  if (hooks().openRoundEarningsPopup) hooks().openRoundEarningsPopup(copy);
+  bool opened = false;
+  if (!r.isEmpty()) {
+    opened = hooks().openRoundEarningsPopup && hooks().openRoundEarningsPopup(copy);
+  } else if (r.leaderboard_score_delta <= 0) {
+    opened = hooks().openAchievementsPopup && hooks().openAchievementsPopup(copy);
+  } else {
+    opened = hooks().openLeaderboardPopup && hooks().openLeaderboardPopup(copy, nullptr);
+  }
+  // Without a post-round popup to lead back, the game returns to the lobby at once; the saved
+  // round stays for a build that can show it.
+  if (!opened && game) game->switchState(MainGame::GameState::MAIN_LOBBY);
 }
 
 }  // namespace com::ostrevan::system

@@ -9,6 +9,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/event_system.h"
+#include "game/content/asset_bundle_manager.h"
+#include "game/content/download_manager.h"
+#include "game/data/location_context.h"
+#include "game/data/location_sound_context.h"
 #include "game/data/user_info.h"
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/feature_hooks.h"
@@ -223,6 +228,49 @@ TEST_F(StateMachine, AServerDemandRestartsAtTheNextReturnFromARound) {
   EXPECT_TRUE(game->restarting());
   EXPECT_FALSE(game->needsForceRestart());
   EXPECT_TRUE(mainLobby->activated()) << "the lobby shows while the restart loads";
+}
+
+TEST_F(StateMachine, TheBackKeyQuitsFromTheLobbyOnly) {
+  tick();
+  game->switchState(State::WAITING_ROOM);
+  engine::input::EventSystem::keyDown(engine::input::Key::Back);
+  EXPECT_FALSE(engine::Engine::quitRequested());
+  game->switchState(State::MAIN_LOBBY);
+  engine::input::EventSystem::keyDown(engine::input::Key::Back);
+  EXPECT_TRUE(engine::Engine::quitRequested());
+}
+
+TEST_F(StateMachine, ARoomWithoutASoundSetFallsBackToRoomOneOnceThenPlaysWithout) {
+  com::ostrevan::content::DownloadManager catalogue;
+  std::vector<std::string> asked;
+  bool roomOneLoads = true;
+  com::ostrevan::content::AssetBundleManager::setSoundLoader(
+      [&](const std::string& bundle, bool) -> std::shared_ptr<com::ostrevan::data::LocationSoundContext> {
+        asked.push_back(bundle);
+        if (!roomOneLoads || asked.size() == 1) return nullptr;  // the room's own package fails
+        auto set = std::make_shared<com::ostrevan::data::LocationSoundContext>();
+        set->bundleName = bundle;
+        return set;
+      });
+  tick();
+  std::shared_ptr<com::ostrevan::data::LocationContext> roomOne, other;
+  for (const auto& room : catalogue.locations()) {
+    if (static_cast<int>(room->location()) == 1) roomOne = room;
+    else if (!other && static_cast<int>(room->location()) > 1) other = room;
+  }
+  ASSERT_TRUE(roomOne && other);
+  game->startBingoGame(other, 1, 1, false);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], roomOne->audioBundleName());
+  ASSERT_NE(game->currentSoundContext(), nullptr);
+
+  game->switchState(State::MAIN_LOBBY);
+  asked.clear();
+  roomOneLoads = false;
+  game->startBingoGame(other, 1, 1, false);
+  EXPECT_EQ(asked.size(), 2u) << "room 1 is tried once, not again and again";
+  EXPECT_EQ(game->currentSoundContext(), nullptr) << "the round plays without a room sound set";
+  com::ostrevan::content::AssetBundleManager::setSoundLoader(nullptr);
 }
 
 TEST_F(StateMachine, APauseBeforeTheLoginIsFinalisedSavesNothing) {
