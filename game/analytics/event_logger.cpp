@@ -80,4 +80,12 @@ void EventLogger::logMegaBingo(int board, data::Location location) {
   add({"mega_bingo", "User got a MEGA BINGO on board " + cardNumber(board) + " in " + roomName(location), {}});
 }
 
+void EventLogger::logViewUIScreen(const std::string& screenId) {
+  add({"view_ui_screen", "User viewed the " + screenId + " screen!", {}});
+}
+
+void EventLogger::logAppFocus(bool focused) {
+  add({"focus", std::string("User app ") + (focused ? "gained" : "lost") + " focus", {}});
+}
+
 }  // namespace com::ostrevan::analytics

@@ -32,6 +32,8 @@ class EventLogger {
   void logDownloadVerificationFailed(const std::string& fileURL, const std::string& headerMD5,
                                      const std::string& fileMD5);
   void logUserProfileJSONError(const std::string& serverProfile);
+  void logViewUIScreen(const std::string& screenId);
+  void logAppFocus(bool focused);
 
   // The round's entries. `winLine` is the card's line value, `board` the card's index.
   void logStartingRound(data::Location location, int betPerCard, int cardsPlayed, bool maxBoost);

@@ -72,9 +72,10 @@ class PopupQueueRules : public testing_support::EngineTest {
     manager->PopupClosedEvent.add(this, [](int id) { g_log.push_back("closed " + std::to_string(id)); });
   }
   void TearDown() override {
-    FeatureHooks::instance().logViewUIScreen = nullptr;
+    FeatureHooks::instance() = saved;
     EngineTest::TearDown();
   }
+  FeatureHooks saved = FeatureHooks::instance();
 
   /// Opens a popup and lets its load finish.
   Popup* open(Id id) {

@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "game/data/user_info.h"
+#include "game/events/event_manager.h"
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/device_unique_identifier.h"
 #include "game/shell/error.h"
@@ -50,6 +51,7 @@ class StartUp : public ::testing::Test {
     engine::Engine::reset();
     server.stop();
     dropSessionManagers();
+    com::ostrevan::events::EventManager::dropInstance();
     DeviceUniqueIdentifier::setSource(nullptr);
     PostLoginManager::dropInstance();
     OstrevanWebServices::setInstance(nullptr);
@@ -129,12 +131,17 @@ TEST_F(StartUp, AnEmptyStoreReachesTheLobbyWithTheBarInOrder) {
 
 TEST_F(StartUp, TheLoginsRequestsReachTheServerAndItsRepliesAreApplied) {
   server.setVersionReply({{"success", true}, {"versionAction", 1}, {"jsonAction", 2}});
+  server.setEvents(nlohmann::ordered_json::array({{{"name", "Spring Hatch"}, {"type", 15}}}));
   ASSERT_TRUE(server.start());
   startAndWatchTheBar();
   EXPECT_EQ(server.received(Endpoint::VERSIONS).size(), 1u);
   EXPECT_EQ(server.received(Endpoint::EVENTS).size(), 1u);
   EXPECT_TRUE(Login::versionChecked());
   EXPECT_EQ(Login::versionAction(), Login::VersionCheckAction::RECOMMEND_UPDATE);
+  auto& events = com::ostrevan::events::EventManager::instance();
+  EXPECT_TRUE(events.initialized());
+  ASSERT_EQ(events.liveEvents().size(), 1u);
+  EXPECT_EQ(events.liveEvents()[0].name, "Spring Hatch");
   ASSERT_TRUE(runUntil([] { return MainGame::instance()->internetStatus() != MainGame::InternetStatus::NOT_CHECKED; }));
   EXPECT_EQ(MainGame::instance()->internetStatus(), MainGame::InternetStatus::CONNECTED_NORMAL);
   EXPECT_GE(server.received(Endpoint::CONNECTIONS).size(), 1u);

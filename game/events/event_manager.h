@@ -1,0 +1,62 @@
+#pragma once
+// The live-event manager: the saved event list, the table of live events, and what the shell
+// asks of it (merging the server's events at login, resetting expired progress on state
+// switches, the promotion of the carousel's events after the login). The event types, the
+// carousel and the per-room tables come with the live events themselves.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "game/events/event_context.h"
+
+namespace com::ostrevan::server {
+class EventMessageResponse;
+}
+
+namespace com::ostrevan::events {
+
+/// The events the server sent last, saved under "EventSaveContext".
+class EventSaveContext {
+ public:
+  static constexpr const char* PLAYER_PREF_KEY = "EventSaveContext";
+
+  std::vector<EventContext> events;
+
+  /// Replaces the saved events with the reply's (keyed by name) and saves them.
+  void updateEvents(const server::EventMessageResponse& response, std::function<void()> onComplete = nullptr);
+  /// Reads the saved list; an unreadable one keeps what is in memory.
+  void load();
+
+  template <class V>
+  void fields(V& v) {
+    v("events", events);
+  }
+};
+
+class EventManager {
+ public:
+  /// Created on first use; the restart drops it.
+  static EventManager& instance();
+  static void dropInstance();
+
+  EventSaveContext eventSaveContext;
+  bool initialized() const { return _initialized; }
+  /// Raised when the manager's start-up is done.
+  engine::Event<> InitFinishEvent;
+
+  /// Merges the saved events into the live table, marks the manager initialised and says so.
+  void addEvents();
+  /// Starts new progress for events whose definition changed. No event keeps progress yet.
+  void resetExpiredProgress() {}
+  /// The live events the lobby carousel shows (none until the carousel is in).
+  std::vector<EventContext> activeCarouselEvents() const { return {}; }
+  const std::vector<EventContext>& liveEvents() const { return _liveEvents; }
+
+ private:
+  std::vector<EventContext> _liveEvents;
+  bool _initialized = false;
+};
+
+}  // namespace com::ostrevan::events
