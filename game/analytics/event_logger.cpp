@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "game/data/location_context.h"
+#include "game/data/user_info.h"
 #include "game/data/vip_manager.h"
+#include "game/ui/utils.h"
 
 namespace com::ostrevan::analytics {
 
@@ -86,6 +88,14 @@ void EventLogger::logViewUIScreen(const std::string& screenId) {
 
 void EventLogger::logAppFocus(bool focused) {
   add({"focus", std::string("User app ") + (focused ? "gained" : "lost") + " focus", {}});
+}
+
+void EventLogger::logGameRefund(int refundedTickets) {
+  add({"game_refund",
+       "User was REFUNDED " + std::to_string(refundedTickets) + " " + ui::Utils::pluralize("ticket", refundedTickets) +
+           " for not daubbing anything and quitting.",
+       {{"tickets", std::to_string(data::UserInfo::instance().tickets)},
+        {"delta_tickets", std::to_string(refundedTickets)}}});
 }
 
 }  // namespace com::ostrevan::analytics

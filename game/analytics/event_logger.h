@@ -41,6 +41,8 @@ class EventLogger {
   void logDoubleBingo(int board, data::Location location);
   void logTripleBingo(int board, data::Location location);
   void logMegaBingo(int board, data::Location location);
+  /// A round that ended too early to count gave its tickets back.
+  void logGameRefund(int refundedTickets);
 
  private:
   void add(Entry entry);

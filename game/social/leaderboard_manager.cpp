@@ -14,4 +14,6 @@ LeaderboardManager::~LeaderboardManager() {
 
 int LeaderboardManager::incrementScore(int /*score*/) { return 0; }
 
+void LeaderboardManager::refundLeaderboardScore(int /*score*/) {}
+
 }  // namespace com::ostrevan::social

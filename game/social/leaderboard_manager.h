@@ -27,6 +27,8 @@ class LeaderboardManager {
   LeaderboardStatus getLeaderboardStatus() const { return LeaderboardStatus::NONE; }
   /// Adds to the player's score and returns what was added.
   int incrementScore(int score);
+  /// Takes back points a refunded round added (nothing while there is no board).
+  void refundLeaderboardScore(int score);
   /// The player's entry; none while there is no board.
   const LeaderboardPlayerContext* user() const { return nullptr; }
   LeaderboardMath math;
