@@ -96,7 +96,9 @@ TEST_P(RoundResultsHandOverTest, HandsOverRefundsAndForgetsAsTheRowSays) {
   EXPECT_EQ(UserInfo::instance().collections.cardsPlayed, row.refund ? 7 : 10);
   EXPECT_EQ(loggedTickets, row.refund ? 60 : -1);
   EXPECT_EQ(earnings.leaderboard_score_delta, row.deltaAfter);
-  if (d.takeBackLeaderboard) EXPECT_EQ(refundedPoints, row.leaderboardDelta);
+  if (d.takeBackLeaderboard) {
+    EXPECT_EQ(refundedPoints, row.leaderboardDelta);
+  }
   EXPECT_EQ(d.takeBackLeaderboard, row.refund);
   EXPECT_EQ(memory.getData(3, 1).has_value(), !row.clearsMemory);
   EXPECT_EQ(memory.getData(1, 0), GameGeneratedSaveContext(1, 0));
