@@ -1,10 +1,23 @@
 #pragma once
-// The game's sound effects by id. Every screen asks for its sounds here; which clip an id
-// plays, the player's sound switches and the room voices are the sound player's business.
+// The one player of the game's sound: effects by a fixed id, the room caller's voice and the
+// background music of the lobbies and rooms with its fades. Every play reads the player's
+// sound switches afresh, and the music follows the game's state and the lobby half.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/handle.h"
+#include "game/data/location_sound_context.h"
+#include "game/shell/main_game.h"
 
 namespace com::ostrevan::ui {
 
-class SoundManager {
+class SoundManager : public engine::Component {
  public:
   enum class Sound : int {
     ACHIEVEMENT = 0, AWARD = 1, LATE_BINGO = 2, NORMAL_BINGO = 3, BONUS = 4, CHEER = 5, CHEER_2 = 6, CHEST = 7,
@@ -25,9 +38,87 @@ class SoundManager {
     WIND_UP_1_SECOND = 90, IMPACT = 91, SPIN_UP_1_SECOND = 92, CORRECT = 93, WRONG = 94, GAIN_BACKER = 95,
     BACKER = 96,
   };
+  static constexpr int kSoundCount = 97;
+  /// The id's name ("COIN_GAIN"), which is also the sound bank's name of its clip.
+  static const char* soundName(Sound id);
 
-  /// Plays an effect once. Until the sound player is in, effects are silent.
+  /// The player's sound switches as the manager reads them at every play, and the event that
+  /// announces a change. Without them everything sounds, at full music volume.
+  struct Settings {
+    std::function<bool()> sfx;
+    std::function<bool()> voice;
+    std::function<bool()> musicMuted;
+    std::function<float()> musicVolume;
+    engine::Event<>* changed = nullptr;
+  };
+
+  static constexpr float kFadeSeconds = 1.0f;
+  static constexpr float kLobbySwitchSeconds = 1.2f;
+
+  SoundManager() = default;
+  ~SoundManager() override;
+
+  static SoundManager* instance();
+
+  /// Plays an effect once on the effects source of the instance; silent without one.
   static void playSound(Sound id);
+
+  engine::audio::AudioSource* audioSource() const { return _audioSource.get(); }
+  engine::audio::AudioSource* musicSource() const { return _musicSource.get(); }
+  /// Sources made elsewhere; without them the manager makes its own when it wakes.
+  void setAudioSource(engine::audio::AudioSource* source) { _audioSource = source; }
+  void setMusicSource(engine::audio::AudioSource* source) { _musicSource = source; }
+
+  /// One clip per Sound value (an empty entry is silent). Filled from the sound bank when it
+  /// wakes with none.
+  std::vector<std::shared_ptr<const engine::audio::AudioClip>> sounds;
+  std::shared_ptr<const engine::audio::AudioClip> lobbyMusic;
+  std::shared_ptr<const engine::audio::AudioClip> vipLobbyMusic;
+
+  void setPlayerSettings(Settings settings);
+
+  /// Plays the effect at the source's volume times `volumeFactor`; the pitch stays on the
+  /// effects source for every later effect and voice.
+  void playSoundAdvanced(Sound id, float volumeFactor, float pitch = 1.0f);
+  void playVoice(const data::LocationSoundContext* room, data::LocationSoundContext::Voice voice,
+                 bool playAlternate = false);
+  /// Starts a clip with a fade-in to the music volume; nothing for no clip or the clip the
+  /// music source already holds, playing or not.
+  void playMusic(std::shared_ptr<const engine::audio::AudioClip> clip);
+  /// The room's music, with the effects pitch back at 1.
+  void playMusic(const data::LocationSoundContext* room);
+  /// Fades the music out and stops it; the source keeps its clip.
+  void stopMusic();
+  /// Fades out, then plays the other lobby half's track from the same point of the song.
+  void switchLobbyMusic();
+  void resumeMusic();
+  void setVolume(float volume);
+
+  void subscribeToEvents(bool subscribe);
+  void onGameStateChanged(system::MainGame::GameState oldState, system::MainGame::GameState newState);
+  void onSettingsChanged();
+
+ protected:
+  void awake() override;
+  void start() override;
+  void onDestroy() override;
+
+ private:
+  const std::shared_ptr<const engine::audio::AudioClip>& clipOf(Sound id);
+  bool sfxOn() const { return !_settings.sfx || _settings.sfx(); }
+  bool voiceOn() const { return !_settings.voice || _settings.voice(); }
+  bool musicMuted() const { return _settings.musicMuted && _settings.musicMuted(); }
+  float musicVolume() const { return _settings.musicVolume ? _settings.musicVolume() : 1.0f; }
+  void play(Sound id);
+  std::shared_ptr<const engine::audio::AudioClip> currentLobbyMusic() const;
+
+  engine::Handle<engine::audio::AudioSource> _audioSource;
+  engine::Handle<engine::audio::AudioSource> _musicSource;
+  Settings _settings;
+  engine::Event<>* _subscribedSettings = nullptr;
+  engine::Handle<system::MainGame> _subscribedGame;
+  bool _subscribedToEvents = false;
+  std::vector<bool> _missingLogged;
 };
 
 }  // namespace com::ostrevan::ui
