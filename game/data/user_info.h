@@ -65,6 +65,7 @@ class UserInfo {
   void save(bool force);
 
   int tickets = 0;
+  long long coins = 0;
   int logins = 0;
   /// Restores the profile; `onComplete` runs once when done, whatever the outcome.
   void restore(std::function<void()> onComplete);

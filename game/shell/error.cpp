@@ -151,8 +151,10 @@ engine::GameObject* Error::build(engine::GameObject* parent) {
   text(title, "", kPopupTitle, true, colors::white);
   dialog->titleText = title;
 
-  engine::GameObject* message = box(panel, "Message", {0, 20}, {1060, 380});
-  auto* body = text(message, "", kBody, false, colors::textOnLight);
+  // The game's messages highlight in yellow and white: they sit on a dark inset to stay legible.
+  image(box(panel, "MessageBackground", {0, 8}, {1100, 372}), "rounded_16", true, engine::Color::rgb(0x3A1D63));
+  engine::GameObject* message = box(panel, "Message", {0, 8}, {1040, 340});
+  auto* body = text(message, "", kBody, false, colors::white);
   body->setLineSpacing(1.15f);
   dialog->messageText = message;
 

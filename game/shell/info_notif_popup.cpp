@@ -1,11 +1,16 @@
 #include "game/shell/info_notif_popup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "game/shell/main_game.h"
 #include "game/shell/popup_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
 
 namespace com::ostrevan::system {
@@ -27,9 +32,9 @@ void placeOn(engine::GameObject* object, engine::GameObject* anchor, engine::Vec
 
 void InfoNotifPopupItem::init(const InfoNotifMessage::SquareRect& square, float scaleDelta) {
   _scaleDelta = scaleDelta;
-  gameObject()->rectTransform().setSizeDelta(square.size);
+  gameObject()->rectTransform().setSizeDelta({std::round(square.size.x), std::round(square.size.y)});
   placeOn(gameObject(), square.trasform.get(), square.posOffset);
-  if (auto* image = _selectionImage.get()) widgets::setColor(image, engine::Color{1.0f, 0.824f, 0.247f, 1.0f});
+  if (auto* image = _selectionImage.get()) widgets::setColor(image, engine::Color{1.0f, 0.824f, 0.247f, 0.35f});
 }
 
 void InfoNotifPopupItem::show(bool shouldShow) {
@@ -121,6 +126,7 @@ InfoNotifPopupItem* InfoNotifPopup::selectionItem(std::size_t index) {
   while (_selectionItems.size() <= index) {
     engine::GameObject* parent = _itemContainerRect ? _itemContainerRect.get() : gameObject();
     engine::GameObject* item = engine::GameObject::create("Highlight", parent);
+    screen::image(item, "rounded_16", true, engine::Color{1.0f, 0.824f, 0.247f, 0.35f});
     auto* component = item->addComponent<InfoNotifPopupItem>();
     component->_selectionImage = item;
     _selectionItems.emplace_back(component);
@@ -152,9 +158,24 @@ void InfoNotifPopup::layOut(const InfoNotifMessage& message) {
   }
   if (bubble) {
     auto& rt = bubble->rectTransform();
-    rt.setSizeDelta(message.messageBoxSize);
+    // Whole units: a fraction of a unit shows as seams in the stretched panel.
+    rt.setSizeDelta({std::round(message.messageBoxSize.x), std::round(message.messageBoxSize.y)});
     placeOn(bubble, message.transform.get(), message.posOffset);
     rt.setLocalScale({message.scaleDelta, message.scaleDelta, message.scaleDelta});
+    // Kept inside the screen's safe box; the arrow still points at the anchor.
+    float half = message.messageBoxSize.x * message.scaleDelta * 0.5f;
+    auto pos = rt.anchoredPosition();
+    float limit = std::max(0.0f, SAFE_HALF_WIDTH - half);
+    float clamped = std::clamp(pos.x, -limit, limit);
+    if (clamped != pos.x) {
+      rt.setAnchoredPosition({clamped, pos.y});
+      if (engine::GameObject* arrow = _arrowRect.get()) {
+        auto& art = arrow->rectTransform();
+        float shift = (pos.x - clamped) / std::max(0.01f, message.scaleDelta);
+        float room = message.messageBoxSize.x * 0.5f - 48.0f;
+        art.setAnchoredPosition({std::clamp(shift, -room, room), art.anchoredPosition().y});
+      }
+    }
   }
   if (engine::GameObject* container = _messageContainerRect.get())
     container->rectTransform().setAnchoredPosition({message.containerXOffsetPos, 0.0f});
@@ -201,6 +222,55 @@ void InfoNotifPopup::show(bool shouldShow, std::function<void()> onComplete) {
   engine::Tween::alphaCanvas(group, shouldShow ? 1.0f : 0.0f, 0.5f)
       .setEase(engine::Ease::OutQuad)
       .setOnComplete(std::move(onComplete));
+}
+
+}  // namespace com::ostrevan::system
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+namespace com::ostrevan::system {
+
+engine::GameObject* InfoNotifPopup::build(engine::GameObject* parent) {
+  using namespace screen;
+  engine::GameObject* root = engine::GameObject::create("InfoNotifPopup", parent);
+  auto* canvas = root->addComponent<engine::ui::Canvas>();
+  canvas->setSortingOrder(450);
+  root->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
+  auto* popup = root->addComponent<InfoNotifPopup>();
+  popup->addCanvas(canvas);
+  popup->setCanvasGroup(root);
+
+  // A tap anywhere moves on.
+  engine::GameObject* tap = stretch(root, "TapArea");
+  image(tap, "white", false, engine::Color{0.0f, 0.0f, 0.0f, 0.35f})->setRaycastTarget(true);
+  engine::Handle<InfoNotifPopup> handle(popup);
+  tap->addComponent<engine::ui::Button>()->onClick().addListener([handle] {
+    if (handle) handle->onClick();
+  });
+  popup->_itemContainerRect = stretch(root, "Highlights");
+
+  engine::GameObject* bubble = box(root, "Bubble", {0, 0}, {1100, 300});
+  image(bubble, "panel", true);
+  popup->_notifRect = bubble;
+  engine::GameObject* arrow = box(bubble, "Arrow", {0, 24.477f}, {64, 64});
+  // The point sticks out of the bubble by half (the layout turns it for an arrow on top).
+  auto* diamond = image(box(arrow, "Point", {0, 40}, {46, 46}), "rounded_16", false, engine::Color::rgb(0xF7F4FB));
+  diamond->gameObject()->rectTransform().setLocalRotation(45.0f);
+  popup->_arrowRect = arrow;
+  engine::GameObject* container = box(bubble, "MessageContainer", {0, 0}, {0, 0});
+  auto& crt = container->rectTransform();
+  crt.setAnchorMin({0, 0});
+  crt.setAnchorMax({1, 1});
+  crt.setSizeDelta({-64, -48});
+  popup->_messageContainerRect = container;
+  engine::GameObject* message = stretch(container, "Message");
+  text(message, "", kBody, true, colors::textOnLight);
+  popup->_messageText = message;
+  return root;
+}
+
+namespace {
+const bool kRegistered = (PopupManager::registerPopup(PopupManager::PopupId::INFO_NOTIF, &InfoNotifPopup::build), true);
 }
 
 }  // namespace com::ostrevan::system

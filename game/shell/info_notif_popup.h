@@ -60,6 +60,8 @@ class InfoNotifPopup : public Popup {
   static void showRefundMessage();
   /// Where the top bar's ticket counter sits in the lobby's tree (the refund notice's anchor).
   static constexpr const char* TICKET_COUNTER_PATH = "TopHUD/TicketDisplay";
+  /// Half the width of the screen's safe box, which the bubble stays inside.
+  static constexpr float SAFE_HALF_WIDTH = 832.0f;
   /// A tap on the bubble's screen: dismisses the current message.
   void onClick();
   void closeMessage(bool ignoreNext = false);

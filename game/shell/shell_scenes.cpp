@@ -152,8 +152,8 @@ void buildLobby(engine::Scene&) {
   image(empty, "panel", true, Color{1.0f, 1.0f, 1.0f, 0.12f});
   text(box(empty, "Hint", {0, 0}, {1400, 120}), "Rooms open here", kBody, true, Color::rgb(0xE0D4F5));
   lobby->_userDisplayButton = box(content, "UserDisplayButton", {-760, 478}, {300, 110});
-  lobby->_leaderboardButton = box(content, "LeaderboardButton", {620, -470}, {200, 120});
-  lobby->_teamButton = box(content, "TeamButton", {840, -470}, {200, 120});
+  lobby->_leaderboardButton = box(content, "LeaderboardButton", {560, -330}, {200, 120});
+  lobby->_teamButton = box(content, "TeamButton", {780, -330}, {200, 120});
 
   // The state machine starts after the popup manager has woken, so it finds it.
   GameObject* game = GameObject::create("MainGame");
