@@ -273,6 +273,27 @@ TEST_F(StateMachine, ARoomWithoutASoundSetFallsBackToRoomOneOnceThenPlaysWithout
   com::ostrevan::content::AssetBundleManager::setSoundLoader(nullptr);
 }
 
+TEST_F(StateMachine, AReplyAfterTheLobbyIsGoneFindsNothing) {
+  tick();
+  answerConnections(0);
+  bool called = false;
+  game->checkInternetStatus([&called](Net) { called = true; }, true);
+  engine::destroy(game->gameObject());
+  tick();
+  EXPECT_EQ(MainGame::instance(), nullptr);
+  answerConnections(0);  // would write into the destroyed state machine
+  http->failWith(platform::http::RequestState::ERROR);
+  EXPECT_FALSE(called);
+}
+
+TEST_F(StateMachine, QuittingSavesTheProfileWithAnUpload) {
+  tick();
+  auto& user = com::ostrevan::data::UserInfo::instance();
+  int saves = user.saveCalls();
+  engine::Engine::shutdown();
+  EXPECT_EQ(user.saveCalls(), saves + 1);
+}
+
 TEST_F(StateMachine, APauseBeforeTheLoginIsFinalisedSavesNothing) {
   auto& user = com::ostrevan::data::UserInfo::instance();
   int saves = user.saveCalls();

@@ -211,7 +211,18 @@ TEST_F(StartUp, RestartsTwiceInARowThroughResetWithEverySingletonRebuilt) {
     auto& oldUser = com::ostrevan::data::UserInfo::instance();
     oldUser.tickets = 12345;  // a mark the rebuilt profile must not carry
     PostLoginManager::instance();
-    oldGame->resetGame();
+    if (round == 0) {
+      // A day of lobby session, then the player comes back to the game.
+      engine::Clock::advanceMs(24LL * 3600 * 1000);
+      engine::Engine::sendApplicationPause(true);
+      engine::Engine::sendApplicationPause(false);
+    } else {
+      // The server demanded it; it happens at the return from a round.
+      oldGame->setNeedsForceRestart(true);
+      oldGame->switchState(MainGame::GameState::IN_GAME);
+      oldGame->switchState(MainGame::GameState::MAIN_LOBBY);
+    }
+    ASSERT_TRUE(oldGame->restarting());
     ASSERT_TRUE(runUntil([] { return GameReset::instance() && GameReset::instance()->cleanedUp(); }));
     EXPECT_EQ(Login::instance(), nullptr) << "Loading waits for the countdown";
     ASSERT_TRUE(runUntil([] { return GameReset::instance() == nullptr && inLobby(); }));
@@ -223,6 +234,28 @@ TEST_F(StartUp, RestartsTwiceInARowThroughResetWithEverySingletonRebuilt) {
     EXPECT_EQ(com::ostrevan::data::UserInfo::instance().tickets, 0) << "a fresh profile";
     EXPECT_TRUE(com::ostrevan::data::UserInfo::instance().loggedIn());
     EXPECT_EQ(engine::SceneManager::getSceneByName("Reset"), nullptr);
+  }
+}
+
+TEST_F(StartUp, AnUpdateRewardIsOfferedOnlyOnAVerdictTheServerGave) {
+  for (bool serverUp : {true, false}) {
+    SCOPED_TRACE(serverUp ? "verdict UP_TO_DATE" : "no verdict");
+    TearDown();
+    SetUp();
+    if (serverUp)
+      ASSERT_TRUE(server.start());
+    else
+      OstrevanWebServices::setServerAddress("http://127.0.0.1:9");
+    com::ostrevan::data::UserInfo::instance().collections.rewardUpdate = true;
+    std::vector<int> asked;
+    startAndWatchTheBar();
+    PopupManager::instance()->PopupLoadFailedEvent.add(this, [&asked](int id) { asked.push_back(id); });
+    PopupManager::instance()->PopupOpenedEvent.add(this, [&asked](int id) { asked.push_back(id); });
+    ASSERT_TRUE(runUntil([] { return PostLoginManager::instance().complete(); }));
+    bool offered = std::find(asked.begin(), asked.end(), static_cast<int>(PopupManager::PopupId::VERSION_UPDATE)) !=
+                   asked.end();
+    EXPECT_EQ(offered, serverUp);
+    server.stop();
   }
 }
 
