@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/coroutine.h"
+#include "engine/resources/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/shell/feature_hooks.h"
@@ -74,7 +75,7 @@ const char* PopupManager::popupIdName(int popupId) { return validId(popupId) ? k
 
 void PopupManager::registerPopup(PopupId id, Builder builder) {
   // Registrations run while the program starts, before the table is read: the id stands for
-  // the table's path until then.
+  // the table's path until the popup is first loaded.
   registry().buildersById[static_cast<int>(id)] = std::move(builder);
 }
 
@@ -84,7 +85,8 @@ void PopupManager::registerPopup(const PopupContext& context, Builder builder) {
     return;
   }
   registry().contexts[context.popupId()] = context;
-  registry().builders[context.filePath()] = std::move(builder);
+  registry().builders[context.filePath()] = builder;
+  engine::Resources::registerPrefab(context.filePath(), std::move(builder));
 }
 
 void PopupManager::registerLinkOpener(PopupId id, std::function<void()> opener) {
@@ -196,40 +198,33 @@ void PopupManager::openById(int popupId, std::function<void(Popup*)> onComplete)
   loadPopup(popupId, std::move(onComplete));
 }
 
-namespace {
-
-// The asynchronous load: the object is built a frame after the request, as a resource load
-// would finish, so the popup counts as loading in between.
-engine::Coroutine loadRoutine(std::function<void()> finish) {
-  co_await engine::WaitForNextFrame{};
-  finish();
-}
-
-}  // namespace
-
 void PopupManager::loadPopup(int popupId, std::function<void(Popup*)> onComplete) {
   auto context = _popups[static_cast<std::size_t>(popupId)];
   if (std::find(_loadingPopups.begin(), _loadingPopups.end(), context) != _loadingPopups.end()) return;
   _loadingPopups.push_back(context);
   LoadPopup::show(context->closeAllOnOpen());
+  // The resource registry builds the popup's object on a later frame, as an asset load would;
+  // until then the popup counts as loading.
+  const std::string& path = context->filePath();
+  if (!engine::Resources::has(path))
+    if (Builder builder = builderFor(path)) engine::Resources::registerPrefab(path, builder);
   engine::Handle<PopupManager> self(this);
-  startCoroutine(loadRoutine([self, context, cb = std::move(onComplete)]() mutable {
-    if (self) self->finishLoading(context, std::move(cb));
-  }));
+  engine::Resources::loadAsync(
+      path,
+      [self, context, cb = std::move(onComplete)](std::shared_ptr<const engine::Prefab> prefab) mutable {
+        if (self) self->finishLoading(context, std::move(prefab), std::move(cb));
+      },
+      gameObject());
 }
 
 void PopupManager::leaveLoadingList(const std::shared_ptr<PopupContext>& context) {
   _loadingPopups.erase(std::remove(_loadingPopups.begin(), _loadingPopups.end(), context), _loadingPopups.end());
 }
 
-void PopupManager::finishLoading(std::shared_ptr<PopupContext> context, std::function<void(Popup*)> onComplete) {
+void PopupManager::finishLoading(std::shared_ptr<PopupContext> context, std::shared_ptr<const engine::Prefab> prefab,
+                                 std::function<void(Popup*)> onComplete) {
   int popupId = context->popupId();
-  Builder builder = builderFor(context->filePath());
-  engine::GameObject* object = builder ? builder(nullptr) : nullptr;
-  if (!object) {
-    auto byId = registry().buildersById.find(popupId);
-    if (byId != registry().buildersById.end() && byId->second) object = byId->second(nullptr);
-  }
+  engine::GameObject* object = prefab ? prefab->instantiate(nullptr) : nullptr;
   Popup* popup = object ? object->getComponent<Popup>() : nullptr;
   if (!popup) {
     // A popup that cannot be built must not hold the loading list, the spinner or the queue.

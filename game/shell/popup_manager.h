@@ -19,6 +19,10 @@
 #include "game/shell/popup.h"
 #include "game/shell/popup_context.h"
 
+namespace engine {
+class Prefab;
+}
+
 namespace com::ostrevan::system {
 
 class PopupManager : public engine::Component {
@@ -140,7 +144,8 @@ class PopupManager : public engine::Component {
   void openById(int popupId, std::function<void(Popup*)> onComplete);
   void queueById(PopupId popupId, std::function<void(Popup*)> onOpen);
   void loadPopup(int popupId, std::function<void(Popup*)> onComplete);
-  void finishLoading(std::shared_ptr<PopupContext> context, std::function<void(Popup*)> onComplete);
+  void finishLoading(std::shared_ptr<PopupContext> context, std::shared_ptr<const engine::Prefab> prefab,
+                     std::function<void(Popup*)> onComplete);
   void leaveLoadingList(const std::shared_ptr<PopupContext>& context);
   /// One queue entry per close, except closes of the transient overlays and forced closes.
   void serveQueue(int closedId, bool forced);
