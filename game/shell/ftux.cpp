@@ -17,7 +17,8 @@ void Ftux::markComplete(MessageFlags flags) {
 }
 
 void Ftux::queueMessage(FtuxMessage message, bool) {
-  // Until the tutorial's message popup is in, a message counts as read at once.
+  // Until the tutorial's message popup is in, a message is shown and read at once.
+  if (message.onStart) message.onStart();
   if (message.onComplete) message.onComplete();
 }
 

@@ -22,6 +22,8 @@ class Ftux {
     Position position = Position::BOTTOM;
     bool bypassSkip = false;
     std::function<void()> onComplete;
+    /// Runs when the message starts showing.
+    std::function<void()> onStart = nullptr;
   };
 
   /// True when at least one of the bits is not yet set in the profile.
