@@ -52,15 +52,15 @@ bool BoardGenerator::accepts(BingoBoard& board, const std::vector<int>& candidat
   return ok;
 }
 
-BoardGenerator::Report BoardGenerator::generateBoards(const std::vector<BingoBoard*>& boards, int numberOfCards,
-                                                      std::vector<int>& currentBalls, std::vector<int>& forceEarlyWin,
+BoardGenerator::Report BoardGenerator::generateBoards(const std::vector<BingoBoard*>& boards, int first,
+                                                      int numberOfCards, std::vector<int>& currentBalls, std::vector<int>& forceEarlyWin,
                                                       std::vector<int>& forceNormalWin,
                                                       const BingoSettings& settings) {
   Report report;
   std::array<int, 4> attempts{};
   std::array<bool, 4> reshuffled{};
   std::array<bool, 4> counted{};
-  int card = 0;
+  int card = first;
   while (card < numberOfCards) {
     auto at = static_cast<std::size_t>(card);
     BingoBoard& board = *boards.at(at);

@@ -51,10 +51,11 @@ class BoardGenerator {
     int shouldWin = 0;  // marked cards, each counted once
   };
 
-  /// Generates cards 0 to `numberOfCards` - 1 in order. Each board's host must read its call
-  /// order from `currentBalls`, which a reshuffle changes in place. Marks cleared by the wall
-  /// are cleared in the lists.
-  Report generateBoards(const std::vector<BingoBoard*>& boards, int numberOfCards, std::vector<int>& currentBalls,
+  /// Generates cards `first` to `numberOfCards` - 1 in order; a reshuffle goes back to card 0.
+  /// Each board's host must read its call order from `currentBalls`, which a reshuffle changes
+  /// in place. Marks cleared by the wall are cleared in the lists.
+  Report generateBoards(const std::vector<BingoBoard*>& boards, int first, int numberOfCards,
+                        std::vector<int>& currentBalls,
                         std::vector<int>& forceEarlyWin, std::vector<int>& forceNormalWin,
                         const BingoSettings& settings);
 };

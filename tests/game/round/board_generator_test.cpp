@@ -56,7 +56,7 @@ TEST(BoardGenerator, EveryCardMeetsItsDecisionOverManySeeds) {
     Round round;
     BoardGenerator generator;
     std::vector<int> early = early0, normal = normal0;
-    auto report = generator.generateBoards(round.pointers, 4, round.host.balls, early, normal, round.host.settings);
+    auto report = generator.generateBoards(round.pointers, 0, 4, round.host.balls, early, normal, round.host.settings);
 
     const auto& order = round.host.balls;  // the final order, after any reshuffle
     for (int i = 0; i < 4; ++i) {
@@ -105,7 +105,7 @@ TEST(BoardGenerator, AReshuffleRegeneratesTheCardsAlreadyAccepted) {
   // Card 0 an unmarked loser, card 1 impossible: its 300th attempt reshuffles the balls.
   std::vector<int> early = {0, 1, 0, 0}, normal = {0, 1, 0, 0};
   auto before = round.host.balls;
-  auto report = generator.generateBoards(round.pointers, 2, round.host.balls, early, normal, round.host.settings);
+  auto report = generator.generateBoards(round.pointers, 0, 2, round.host.balls, early, normal, round.host.settings);
   EXPECT_EQ(report.reshuffles, 1);
   EXPECT_NE(round.host.balls, before);
   // Card 0 was judged again against the new order.
