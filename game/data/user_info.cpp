@@ -1,5 +1,9 @@
 #include "game/data/user_info.h"
 
+#include <cctype>
+
+#include "platform/prefs/preference_store.h"
+
 #include "engine/core/random.h"
 #include "game/shell/uuid_manager.h"
 #include "game/ui/utils.h"
@@ -42,6 +46,31 @@ std::vector<std::string>& UserInfo::Tags() {
 engine::DateTime UserInfo::vipResetDateTime() { return ui::Utils::FromUnixTimeMilliseconds(vipReset, true); }
 
 void UserInfo::save(bool) { ++_saveCalls; }
+
+float UserInfo::winRatio() const {
+  return static_cast<float>(collections.bingosWon) / static_cast<float>(collections.cardsPlayed);
+}
+
+bool UserInfo::hasRecentlyPurchasedKey(const std::string& key) const {
+  auto& prefs = platform::PreferenceStore::instance();
+  if (!prefs.hasKey(key)) return false;
+  std::string text = prefs.getString(key);
+  if (text.size() < 5) return false;
+  auto two = [&](std::size_t at) {
+    if (!std::isdigit(static_cast<unsigned char>(text[at])) || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+      return -1;
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+  };
+  int month = two(0), day = two(3);
+  if (month < 0 || day < 0) return false;
+  engine::DateTime now = engine::DateTime::now();
+  return month == now.month() && now.day() - day < 4;
+}
+
+int UserInfo::gainXp(int amount, bool /*allowMultiplier*/) {
+  experience += amount;
+  return amount;
+}
 
 std::string UserInfo::Device() const {
   auto* uuid = system::UUIDManager::instance();

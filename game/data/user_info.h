@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/date_time.h"
+#include "engine/core/event.h"
 #include "game/data/vip_tier.h"
 
 namespace com::ostrevan::data {
@@ -18,6 +19,7 @@ struct Collections {
   int cardsWon = 0;
   int ftuxFlags = 0;
   int cardsPlayed = 0;
+  int bingosWon = 0;
   bool rewardUpdate = false;
   double lastUpdatePromptDateTime = 0;
 };
@@ -67,6 +69,25 @@ class UserInfo {
   int tickets = 0;
   long long coins = 0;
   int logins = 0;
+  int experience = 0;
+
+  // What a round reads and pays. The profile's own levels and boosts come with it.
+  engine::Event<int> LevelUpEvent;
+  int Coins() const { return static_cast<int>(coins); }
+  void setCoins(int value) { coins = value; }
+  int Tickets() const { return tickets; }
+  void setTickets(int value) { tickets = value; }
+  int Level() const { return level; }
+  VIPTier VipTier() const { return vipTier; }
+  bool firstSession() const { return logins == 1; }
+  bool isPurchaser() const { return purchases > 0; }
+  /// Bingos won per card played.
+  float winRatio() const;
+  /// Reads "lastTicketPurchase" or "lastCoinPurchase": a date text whose characters 0-1 are
+  /// the month and 3-4 the day; recent means this month and fewer than 4 days ago.
+  bool hasRecentlyPurchasedKey(const std::string& key) const;
+  /// Adds experience and returns what was added.
+  int gainXp(int amount, bool allowMultiplier);
   /// Restores the profile; `onComplete` runs once when done, whatever the outcome.
   void restore(std::function<void()> onComplete);
   /// Once per start-up, when the lobby starts.
