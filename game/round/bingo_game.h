@@ -28,6 +28,7 @@
 #include "game/round/board_generator.h"
 #include "game/round/powerup_manager.h"
 #include "game/round/round_earnings_context.h"
+#include "game/data/location_sound_context.h"
 #include "game/round/round_odds.h"
 #include "game/ui/sound_manager.h"
 
@@ -211,6 +212,8 @@ class BingoGame : public engine::Component, public BingoBoard::Host {
   void enterEndingFromCalls(bool allowExtraBall);
   void startExtraBallSequence();
   void queueIntroTutorial();
+  /// The room caller's line, or its other take once in 9 when there is one.
+  void playVoice(data::LocationSoundContext::Voice voice);
 
   // Round state, with the values a fresh controller starts from.
   std::shared_ptr<data::LocationContext> _currentLocation;

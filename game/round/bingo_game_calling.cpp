@@ -5,7 +5,10 @@
 #include "game/data/location_context.h"
 #include "game/progression/boost_manager.h"
 #include "game/round/bingo_game.h"
+#include "engine/core/random.h"
+#include "game/data/location_sound_context.h"
 #include "game/shell/ftux.h"
+#include "game/shell/main_game.h"
 #include "game/ui/utils.h"
 
 namespace com::ostrevan::round {
@@ -111,8 +114,20 @@ void BingoGame::checkAutoBoosts(int currentBall) {
   later(1.0f, [this, currentBall] { selectNumberAllBoards(currentBall); });
 }
 
-void BingoGame::playCallerVoice(int /*currentBall*/) {
-  // A room's caller speaks through its sound set; a room without one is silent.
+void BingoGame::playCallerVoice(int currentBall) {
+  if (currentBall < 1 || currentBall > 75) return;
+  playVoice(data::LocationSoundContext::ballVoice(currentBall));
+}
+
+void BingoGame::playVoice(data::LocationSoundContext::Voice voice) {
+  auto* shell = system::MainGame::instance();
+  const data::LocationSoundContext* room = shell ? shell->currentSoundContext() : nullptr;
+  // A room without a caller is silent and draws nothing.
+  if (!room || room->voices.empty()) return;
+  auto index = static_cast<std::size_t>(voice);
+  bool hasAlternate = index < room->voices.size() && room->voices[index].alternateSound != nullptr;
+  bool alternate = hasAlternate && engine::Random::range(1, 10) == 9;
+  if (auto* sound = ui::SoundManager::instance()) sound->playVoice(room, voice, alternate);
 }
 
 void BingoGame::queueIntroTutorial() {

@@ -14,6 +14,9 @@
 #include "game/data/vip_manager.h"
 #include "game/progression/boost_manager.h"
 #include "game/round/bingo_game.h"
+#include "game/shell/curtain.h"
+#include "game/shell/main_game.h"
+#include "game/ui/sound_manager.h"
 #include "game/social/leaderboard_manager.h"
 #include "game/ui/utils.h"
 #include "platform/prefs/preference_store.h"
@@ -76,6 +79,10 @@ bool BingoGame::init(std::shared_ptr<data::LocationContext> location, int number
   _betIndex = cost == costs.end() ? -1 : static_cast<int>(cost - costs.begin());
 
   applyCustomUI();
+  if (auto* shell = system::MainGame::instance()) {
+    if (auto* sound = ui::SoundManager::instance()) sound->playMusic(shell->currentSoundContext());
+  }
+  if (auto* curtain = system::Curtain::instance()) curtain->openCurtain();
 
   profile.setTickets(profile.Tickets() - numberOfCards * betPerCard);
 
@@ -84,7 +91,10 @@ bool BingoGame::init(std::shared_ptr<data::LocationContext> location, int number
   shuffleBalls();
   generateBoards();
 
-  later(0.5f, [this] { switchState(BingoGameState::PLAYING); });
+  later(0.5f, [this] {
+    switchState(BingoGameState::PLAYING);
+    playVoice(data::LocationSoundContext::Voice::READY);
+  });
 
   AnalyticsManager::LogEvent("PlayLocation", playLocationParameters());
   EventLogger::instance().logStartingRound(_currentLocation->location(), _betPerCard, _numberOfCards, maxBet);
