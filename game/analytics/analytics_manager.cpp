@@ -26,6 +26,11 @@ const bool kShellHooks = [] {
 
 void AnalyticsManager::LogEvent(const std::string& /*name*/, const std::map<std::string, std::string>& /*parameters*/) {}
 
+void AnalyticsManager::LogConversionEvent(const std::string& /*name*/,
+                                          const std::map<std::string, std::string>& /*parameters*/) {}
+
+void AnalyticsManager::SetUserProperty(const std::string& /*name*/, const std::string& /*property*/) {}
+
 void AnalyticsManager::setPendingDeepLink(std::string link) { pending() = std::move(link); }
 const std::string& AnalyticsManager::pendingDeepLink() { return pending(); }
 

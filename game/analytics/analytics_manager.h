@@ -10,6 +10,8 @@ namespace com::ostrevan::analytics {
 class AnalyticsManager {
  public:
   static void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters = {});
+  static void LogConversionEvent(const std::string& name, const std::map<std::string, std::string>& parameters = {});
+  static void SetUserProperty(const std::string& name, const std::string& property);
 
   /// A link that opened the game and waits for the lobby (a shop page, the boost shop, an event
   /// or a room).

@@ -28,6 +28,61 @@ void EventLogger::add(Entry entry) {
   _entries.push_back(std::move(entry));
 }
 
+namespace {
+std::string replaceFirst(std::string text, const std::string& what, const std::string& with) {
+  auto at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+}  // namespace
+
+void EventLogger::logCacheClear() {
+  _entries.push_back({"cache_clear", "NO LOCAL SAVE FOUND: USER CLEARED CACHE or RE-INSTALLED", {}});
+}
+
+void EventLogger::logVipTierUp(data::VIPTier newTier) {
+  add({"tier_up", "User reached VIP tier " + data::VipExtensions::toString(newTier).value_or(""),
+       {{"tier", std::to_string(static_cast<int>(newTier))},
+        {"vip_points", std::to_string(data::UserInfo::instance().vipPoints)}}});
+}
+
+void EventLogger::logVipPointsGained(int amountGained) {
+  add({"gained_vip_points", "User gained VIP points", {{"amount", std::to_string(amountGained)}}});
+}
+
+void EventLogger::logLevelChain(int newLevel, int startLevel) {
+  std::string text = replaceFirst("User had a chain of levels from {0} to {1}", "{0}", std::to_string(startLevel));
+  add({"level_up_chain", replaceFirst(text, "{1}", std::to_string(newLevel)),
+       {{"new_level", std::to_string(newLevel)}, {"start_level", std::to_string(startLevel)}}});
+}
+
+void EventLogger::logTicketCollect(int tickets, int collectIncreases) {
+  add({"hourly_ticket_collect",
+       replaceFirst("User collected {0} tickets from the hourly collect!", "{0}", std::to_string(tickets)),
+       {{"tickets", std::to_string(tickets)}, {"collect_increases", std::to_string(collectIncreases)}}});
+}
+
+void EventLogger::logGainedAvatar(int index) {
+  add({"avatar_gained", "User gained Avatar #" + std::to_string(index), {{"index", std::to_string(index)}}});
+}
+
+void EventLogger::logGainedDaubber(int index) {
+  add({"daub_gained", "User gained Daub #" + std::to_string(index), {{"index", std::to_string(index)}}});
+}
+
+void EventLogger::logGainedBacker(int index) {
+  add({"backer_gained", "User gained Backer #" + std::to_string(index), {{"index", std::to_string(index)}}});
+}
+
+void EventLogger::logCurrencyCheckpoint() {
+  auto& u = data::UserInfo::instance();
+  add({"checkpoint", "Checkpoint from logging in or returning to lobby after game/roundresults.",
+       {{"tickets", std::to_string(u.tickets)},
+        {"coins", std::to_string(u.coins)},
+        {"powerups", std::to_string(u.powerups)},
+        {"keys", std::to_string(u.unlocks)}}});
+}
+
 void EventLogger::logVipTierReset(data::VIPTier tierAfterReset) {
   add({"vip_tier_reset",
        "User vip tier reset to " + data::VipExtensions::toString(tierAfterReset).value_or(""),

@@ -28,7 +28,17 @@ class EventLogger {
   void setInitialized(bool on) { _initialized = on; }
   const std::vector<Entry>& entries() const { return _entries; }
 
+  /// Recorded even before the log is initialised.
+  void logCacheClear();
+  void logVipTierUp(data::VIPTier newTier);
+  void logVipPointsGained(int amountGained);
   void logVipTierReset(data::VIPTier tierAfterReset);
+  void logLevelChain(int newLevel, int startLevel);
+  void logTicketCollect(int tickets, int collectIncreases);
+  void logGainedAvatar(int index);
+  void logGainedDaubber(int index);
+  void logGainedBacker(int index);
+  void logCurrencyCheckpoint();
   void logDownloadVerificationFailed(const std::string& fileURL, const std::string& headerMD5,
                                      const std::string& fileMD5);
   void logUserProfileJSONError(const std::string& serverProfile);

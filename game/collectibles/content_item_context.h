@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/date_time.h"
+#include "game/collectibles/cosmetic_colors.h"
 #include "game/data/location.h"
 
 namespace com::ostrevan::collectibles {
@@ -33,6 +34,8 @@ std::string toTaggedCategoryString(ContentCategory category);
 
 class ContentItemContext {
  public:
+  using PremiumColor = collectibles::PremiumColor;
+
   virtual ~ContentItemContext() = default;
 
   int id() const { return _id; }
@@ -64,8 +67,17 @@ class ContentItemContext {
   std::optional<engine::DateTime> _introTime;
 };
 
-class AvatarContext : public ContentItemContext {};
-class DaubContext : public ContentItemContext {};
-class BackerContext : public ContentItemContext {};
+class AvatarContext : public ContentItemContext {
+ public:
+  using Color = AvatarColor;
+};
+class DaubContext : public ContentItemContext {
+ public:
+  using Color = DaubColor;
+};
+class BackerContext : public ContentItemContext {
+ public:
+  using Color = BackerColor;
+};
 
 }  // namespace com::ostrevan::collectibles

@@ -5,6 +5,7 @@
 
 #include "engine/core/command_line.h"
 #include "game/analytics/event_logger.h"
+#include "game/data/safe_user_info.h"
 #include "game/data/user_info.h"
 #include "game/ui/utils.h"
 #include "platform/crypto/md5.h"
@@ -335,9 +336,16 @@ ServerRequestPtr OstrevanWebServices::restorePlayer(OnPlayerRestoreCompleted com
       mapStatus(r, error);
       return;
     }
-    const std::string text = unescapeRestoreBody(r.body);
-    Utils::log(text);
-    auto record = platform::json::read<PlayerMessageResponse>(text);
+    // The reply is read structurally: a body that is JSON as it stands is parsed as it is, and
+    // each nested record that arrives as a JSON text is then parsed in its turn, so no text
+    // inside the profile can be changed by the reading. Only a body that is not JSON (nested
+    // texts left unquoted) goes through the text replacements.
+    auto record = platform::json::read<PlayerMessageResponse>(r.body);
+    if (!record) {
+      const std::string text = unescapeRestoreBody(r.body);
+      Utils::log(text);
+      record = platform::json::read<PlayerMessageResponse>(text);
+    }
     if (!record) {
       analytics::EventLogger::instance().logUserProfileJSONError(r.body);
       fail(error, kMalformed, record.error);
@@ -347,7 +355,16 @@ ServerRequestPtr OstrevanWebServices::restorePlayer(OnPlayerRestoreCompleted com
       fail(error, record->code, record->error);
       return;
     }
-    if (completed) completed(record->player);
+    Json player = std::move(record->player);
+    if (!player.is_null()) {
+      std::string why = data::SafeUserInfo::normalizeServerCopy(player);
+      if (!why.empty()) {
+        analytics::EventLogger::instance().logUserProfileJSONError(r.body);
+        fail(error, kMalformed, why);
+        return;
+      }
+    }
+    if (completed) completed(player);
   };
   return make("GET", std::move(url), {}, onFinished(error, handle));
 }

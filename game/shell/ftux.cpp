@@ -22,4 +22,6 @@ void Ftux::queueMessage(FtuxMessage message, bool) {
   if (message.onComplete) message.onComplete();
 }
 
+void Ftux::markAllComplete() { com::ostrevan::data::UserInfo::instance().collections.ftuxFlags = 32759; }
+
 }  // namespace com::ostrevan::system

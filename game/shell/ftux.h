@@ -30,6 +30,8 @@ class Ftux {
   static bool shouldShow(MessageFlags flags);
   /// Sets the bits and saves the profile with an upload, when one was not yet set.
   static void markComplete(MessageFlags flags);
+  /// Marks every message but VIP_POPUP complete (32759); does not save.
+  static void markAllComplete();
   /// Shows a mascot message after the ones before it; `onComplete` runs when it is dismissed.
   static void queueMessage(FtuxMessage message, bool closeOpenPopups);
 };

@@ -152,7 +152,7 @@ void PostLoginManager::stepVersionCheck() {
   } else if (action == Action::FORCE_UPDATE) {
     open = true;
   } else if (action == Action::RECOMMEND_UPDATE || action == Action::OFFER_REWARDED_UPDATE) {
-    double last = user.collections.lastUpdatePromptDateTime;
+    double last = user.collections.lastUpdatePrompt;
     double now = Utils::ConvertToUnixTimestamp(engine::DateTime::utcNow());
     open = now - last >= 3.0 * 24 * 3600 * 1000;
   }

@@ -333,19 +333,40 @@ TEST_F(WebServicesTest, ServerTimeWithZoneOffsetNoneAndUnreadable) {
   tzset();
 }
 
-TEST_F(WebServicesTest, RestoreUnescapesNestedRecordsAndReportsWhatItCannotRead) {
-  Outcome o;
-  platform::json::Json player;
-  client().restorePlayer([&](const platform::json::Json& p) {
-    ++o.successes;
-    player = p;
-  }, o.onError());
-  http->reply(200, R"({"success":true,"player":{"collections":"{\"avatar\":3}","coins":9}})");
-  ASSERT_EQ(o.successes, 1);
-  EXPECT_EQ(player["collections"]["avatar"], 3);
-  EXPECT_EQ(player["coins"], 9);
+TEST_F(WebServicesTest, RestoreReadsNestedRecordsStructurallyAndReportsWhatItCannotRead) {
+  // Nested records arrive as JSON texts or as objects, in any position; a text inside the
+  // profile that looks like the escapes is left as it is.
+  const std::string bodies[] = {
+      R"({"success":true,"player":{"collections":"{\"avatar\":3}","coins":9,"email":"a:\"{b}\","}})",
+      R"({"success":true,"player":{"coins":9,"email":"a:\"{b}\",","collections":"{\"avatar\":3}"}})",
+      R"({"success":true,"player":{"coins":9,"email":"a:\"{b}\",","collections":{"avatar":3}}})",
+  };
+  for (const auto& body : bodies) {
+    Outcome o;
+    platform::json::Json player;
+    client().restorePlayer([&](const platform::json::Json& p) {
+      ++o.successes;
+      player = p;
+    }, o.onError());
+    http->reply(200, body);
+    ASSERT_EQ(o.successes, 1) << body;
+    EXPECT_EQ(player["collections"]["avatar"], 3) << body;
+    EXPECT_EQ(player["coins"], 9) << body;
+    EXPECT_EQ(player["email"], "a:\"{b}\",") << body;
+  }
 
-  const std::string broken = R"({"success":true,"player":{"coins":9,"collections":"{\"avatar\":3}"}})";
+  // Nested texts left unquoted are what the text replacements were for: still read.
+  Outcome raw;
+  platform::json::Json rawPlayer;
+  client().restorePlayer([&](const platform::json::Json& p) {
+    ++raw.successes;
+    rawPlayer = p;
+  }, raw.onError());
+  http->reply(200, R"({"success":true,"player":{"collections":"{"avatar":3}","coins":9}})");
+  ASSERT_EQ(raw.successes, 1);
+  EXPECT_EQ(rawPlayer["collections"]["avatar"], 3);
+
+  const std::string broken = R"({"success":true,"player":{"coins":9,"collections":"{\"avatar\":"}})";
   Outcome bad;
   client().restorePlayer([&](auto&) { ++bad.successes; }, bad.onError());
   http->reply(200, broken);

@@ -1,0 +1,105 @@
+#include <vector>
+
+#include "profile_test_support.h"
+
+namespace profile_test {
+namespace {
+
+namespace json = ::platform::json;
+
+TEST_F(ProfileTest, FreshProfileHoldsTheDefaultsAndSavesItsKeysInOrder) {
+  UserInfo& u = UserInfo::instance();
+  EXPECT_EQ(u.coins, 2000);
+  EXPECT_EQ(u.tickets, 10);
+  EXPECT_EQ(u.powerups, 10);
+  EXPECT_EQ(u.unlocks, 5);
+  EXPECT_EQ(u.powerPlays, 0);
+  EXPECT_EQ(u.level, 1);
+  EXPECT_EQ(u.experience, 0);
+  EXPECT_EQ(u.vipTier, VIPTier::BRONZE);
+  EXPECT_TRUE(u.isUnity);
+  EXPECT_EQ(u.email, "");
+
+  json::Json j = json::toJson(u);
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  const std::vector<std::string> expected{
+      "forcePush", "username", "email", "optIn", "version", "coins", "tickets", "vipTier", "vipPoints", "vipReset",
+      "collections", "achievements", "unlocks", "level", "experience", "powerups", "powerPlays", "userGroup",
+      "nextCollect", "logins", "plays", "collects", "totalSpend", "totalEarn", "purchases", "tags",
+      "forcePushTypes", "multiStats", "achievementStats", "leaderboards", "stamps", "isUnity", "loyaltyStartDate",
+      "_hasLapsedNotifsScheduled", "totalSessionDuration", "installSource"};
+  EXPECT_EQ(keys, expected);
+
+  const json::Json& c = j["collections"];
+  EXPECT_EQ(c["unlockedAvatars"], json::Json::parse("[0,1]"));
+  EXPECT_EQ(c["stampProgress"], json::Json::parse("[0,0,0,0,0,0,0,0]"));
+  EXPECT_EQ(c["unlockedDaubColors"], json::Json::parse("[1]"));
+  EXPECT_EQ(c["unlockedBackerColors"], json::Json::parse("[0]"));
+  EXPECT_EQ(c["unlockedAvatarColors"], json::Json::parse("[0]"));
+  EXPECT_EQ(c["unlockedDaubs"], json::Json::parse("[0]"));
+  EXPECT_EQ(c["unlockedBackers"], json::Json::parse("[0,1]"));
+  EXPECT_EQ(c["daubColor"], 1);
+  EXPECT_EQ(j["achievements"]["_localPushNotifFlags"], 23);
+  EXPECT_TRUE(j["multiStats"]["_buddyContext"].is_null());
+  EXPECT_EQ(j["stamps"]["x"], -1);
+  // Doubles keep a fractional part, as the legacy timer removal expects.
+  EXPECT_NE(json::write(u.collections).find("\"doubleXPTimer\":0.0"), std::string::npos);
+}
+
+TEST_F(ProfileTest, TicketAndCoinSettersKeepTheAccounts) {
+  UserInfo& u = UserInfo::instance();
+  std::vector<UserInfo::UserInfoData> seen;
+  u.UserInfoUpdatedEvent.add(this, [&](UserInfo::UserInfoData d) { seen.push_back(d); });
+  u.setTickets(4);
+  EXPECT_EQ(u.totalSpend, 6);
+  u.setTickets(10);
+  EXPECT_EQ(u.totalEarn, 6);
+  u.setCoins(2500);
+  EXPECT_EQ(u.collections.coinsSpent, 0);
+  u.setCoins(2100);
+  EXPECT_EQ(u.collections.coinsSpent, 400);
+  u.addCurrencyWithoutUpdate(UserInfo::UserInfoData::TICKETS, 5);
+  EXPECT_EQ(u.totalEarn, 11);
+  using D = UserInfo::UserInfoData;
+  EXPECT_EQ(seen, (std::vector<D>{D::TICKETS, D::TICKETS, D::COINS, D::COINS}));
+  EXPECT_FALSE(prefs().hasKey(UserInfo::USER_SAVE_KEY)) << "currency setters do not save";
+}
+
+TEST_F(ProfileTest, DelayedAdditionsAnnounceOnlyWhenTheirTimerFires) {
+  makeMainObject();
+  UserInfo& u = UserInfo::instance();
+  int announced = 0;
+  u.UserInfoUpdatedEvent.add(this, [&](UserInfo::UserInfoData d) { announced += d == UserInfo::UserInfoData::COINS; });
+  u.addCoinsDelayed(100, 1.5f);
+  EXPECT_EQ(u.coins, 2100);
+  EXPECT_EQ(u.collections.coinsSpent, 0);
+  tick(14, 0.1f);
+  EXPECT_EQ(announced, 0);
+  tick(2, 0.1f);
+  EXPECT_EQ(announced, 1);
+  // A delayed call outliving its profile touches nothing.
+  u.addTicketsDelayed(1, 0.5f);
+  UserInfo::teardown();
+  tick(10, 0.1f);
+}
+
+TEST_F(ProfileTest, GuestNameIsCreatedOnceAndPurchaserClassesFollowTheCounts) {
+  UserInfo& u = UserInfo::instance();
+  std::string name = u.Name();
+  ASSERT_EQ(name.rfind("Guest", 0), 0u);
+  int n = std::stoi(name.substr(5));
+  EXPECT_GE(n, 100);
+  EXPECT_LE(n, 4999);
+  EXPECT_EQ(u.Name(), name);
+
+  using P = UserInfo::PurchaserStatus;
+  const std::pair<int, P> table[] = {{0, P::NOT_A_PURCHASER}, {5, P::SMALL_PURCHASER}, {10, P::MINNOW}, {19, P::MINNOW}, {20, P::WHALE}};
+  for (auto [count, status] : table) {
+    u.purchases = count;
+    EXPECT_EQ(u.purchaserStatus(), status) << count;
+  }
+}
+
+}  // namespace
+}  // namespace profile_test
