@@ -296,9 +296,9 @@ TEST_F(StateMachine, QuittingSavesTheProfileWithAnUpload) {
 
 TEST_F(StateMachine, APauseBeforeTheLoginIsFinalisedSavesNothing) {
   auto& user = com::ostrevan::data::UserInfo::instance();
-  int saves = user.saveCalls();
+  int saves = user.plays;  // every save counts one play
   engine::Engine::sendApplicationPause(true);
-  EXPECT_EQ(user.saveCalls(), saves);
+  EXPECT_EQ(user.plays, saves);
 }
 
 }  // namespace
