@@ -223,6 +223,7 @@ TEST_F(PostLoginChain, AnUnfinishedRoundIsResumedOrRefunded) {
     saveRound(r);
     auto& user = UserInfo::instance();
     user.collections.cardsPlayed = 20;
+    user.tickets = 0;  // count what the step pays from nothing
     run();
     EXPECT_TRUE(PostLoginManager::instance().complete());
     EXPECT_TRUE(std::find(states.begin(), states.end(), State::EMAIL_REMINDER_POPUP) == states.end())
@@ -245,11 +246,12 @@ TEST_F(PostLoginChain, AnUnfinishedRoundIsResumedOrRefunded) {
 
 TEST_F(PostLoginChain, AnUnreadableSavedRoundIsDroppedWithoutARefund) {
   prefs->setString("gameInProgress", "{\"xp\": \"lots\"");
-  prefs->setString("UserInfo", "kept");
+  prefs->setString("lastLocation", "kept");
+  const int tickets = UserInfo::instance().tickets;
   run();
   EXPECT_FALSE(prefs->hasKey("gameInProgress"));
-  EXPECT_EQ(UserInfo::instance().tickets, 0);
-  EXPECT_EQ(prefs->getString("UserInfo"), "kept") << "nothing else saved is touched";
+  EXPECT_EQ(UserInfo::instance().tickets, tickets);
+  EXPECT_EQ(prefs->getString("lastLocation"), "kept") << "nothing else saved is touched";
   EXPECT_TRUE(PostLoginManager::instance().complete());
 }
 

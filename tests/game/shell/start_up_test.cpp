@@ -209,7 +209,7 @@ TEST_F(StartUp, RestartsTwiceInARowThroughResetWithEverySingletonRebuilt) {
     engine::Handle<UUIDManager> oldUuid(UUIDManager::instance());
     engine::Handle<PopupManager> oldPopups(PopupManager::instance());
     auto& oldUser = com::ostrevan::data::UserInfo::instance();
-    oldUser.tickets = 12345;  // a mark the rebuilt profile must not carry
+    oldUser.setBailout(12345);  // an in-memory mark the rebuilt profile must not carry
     PostLoginManager::instance();
     if (round == 0) {
       // A day of lobby session, then the player comes back to the game.
@@ -231,7 +231,7 @@ TEST_F(StartUp, RestartsTwiceInARowThroughResetWithEverySingletonRebuilt) {
     EXPECT_FALSE(oldPopups);
     EXPECT_NE(MainGame::instance(), nullptr);
     EXPECT_NE(UUIDManager::instance(), nullptr);
-    EXPECT_EQ(com::ostrevan::data::UserInfo::instance().tickets, 0) << "a fresh profile";
+    EXPECT_EQ(com::ostrevan::data::UserInfo::instance().bailout(), 0) << "a fresh profile";
     EXPECT_TRUE(com::ostrevan::data::UserInfo::instance().loggedIn());
     EXPECT_EQ(engine::SceneManager::getSceneByName("Reset"), nullptr);
   }
