@@ -100,12 +100,14 @@ TEST_F(NoticePopups, AStateSwitchClosesTheBubbleAndDropsTheQueue) {
 
 TEST_F(NoticePopups, TheNoticeGrantsItsGiftsWhenItOpens) {
   auto& user = com::ostrevan::data::UserInfo::instance();
+  const auto coins = user.coins;
+  const int tickets = user.tickets;
   MessageNotifPopup::open("Welcome back!", 12000, 5);
   tick(3);
   auto* popup = manager->getOpenPopup<MessageNotifPopup>(PopupManager::PopupId::MESSAGE_NOTIF);
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(user.coins, 12000);
-  EXPECT_EQ(user.tickets, 5);
+  EXPECT_EQ(user.coins, coins + 12000);
+  EXPECT_EQ(user.tickets, tickets + 5);
   EXPECT_TRUE(popup->coinAttachment->activeSelf());
   EXPECT_FLOAT_EQ(popup->coinText->getComponent<engine::ui::Text>()->fontSize(), 55.0f) << "above 9999";
   popup->close();
@@ -114,7 +116,7 @@ TEST_F(NoticePopups, TheNoticeGrantsItsGiftsWhenItOpens) {
   tick(3);
   EXPECT_FLOAT_EQ(popup->coinText->getComponent<engine::ui::Text>()->fontSize(), 64.0f);
   EXPECT_FALSE(popup->ticketAttachment->activeSelf());
-  EXPECT_EQ(user.tickets, 5);
+  EXPECT_EQ(user.tickets, tickets + 5);
 }
 
 }  // namespace
