@@ -289,9 +289,9 @@ TEST_F(StateMachine, AReplyAfterTheLobbyIsGoneFindsNothing) {
 TEST_F(StateMachine, QuittingSavesTheProfileWithAnUpload) {
   tick();
   auto& user = com::ostrevan::data::UserInfo::instance();
-  int saves = user.saveCalls();
+  int saves = user.plays;  // every save counts one play
   engine::Engine::shutdown();
-  EXPECT_EQ(user.saveCalls(), saves + 1);
+  EXPECT_EQ(user.plays, saves + 1);
 }
 
 TEST_F(StateMachine, APauseBeforeTheLoginIsFinalisedSavesNothing) {
