@@ -375,8 +375,22 @@ void BingoBoard::freeDaub(float delay, bool impossible) {
     _winningNumbers.push_back(square->number());
     if (_host) _host->gainXp(std::nullopt);
     square->animateFreeDaub(delay);
+    SquareFreeDaubedEvent.invoke(positionOfSquare(square), delay);
   }
   checkForBingoWin();
+}
+
+void BingoBoard::setSpecialSquare(int position, BingoSquare::SpecialSquareType type, float delay, bool instant) {
+  if (position < 0 || position >= SQUARE_COUNT || type == BingoSquare::SpecialSquareType::NONE) return;
+  BingoSquare& square = _squares[static_cast<std::size_t>(position)];
+  if (square.specialType() != BingoSquare::SpecialSquareType::NONE) return;
+  square.setSpecialType(type);
+  SpecialSquareSetEvent.invoke(position, type, delay, instant);
+}
+
+int BingoBoard::positionOfSquare(const BingoSquare* square) const {
+  if (square < _squares.data() || square >= _squares.data() + SQUARE_COUNT) return -1;
+  return static_cast<int>(square - _squares.data());
 }
 
 // ---- Round events -----------------------------------------------------------------------

@@ -157,6 +157,11 @@ class BingoBoard {
   BingoSquare* pickRandomDaubSquare(bool impossible);
   BingoSquare* pickRandomPowerupSquare(bool impossible);
   BingoSquare* pickRandomUsefulSquare();
+  /// Gives a plain square its special kind and tells the views (a square that already has a
+  /// kind keeps it).
+  void setSpecialSquare(int position, BingoSquare::SpecialSquareType type, float delay, bool instant);
+  /// The position of one of this card's squares, -1 for any other.
+  int positionOfSquare(const BingoSquare* square) const;
 
   // ---- Round events ---------------------------------------------------------------------
   void onNumberCalled(int number);
@@ -190,6 +195,11 @@ class BingoBoard {
   /// `bingoText`), a pattern celebration starts (`specialIndex`, `patternText`).
   engine::Event<> BingoAnimEvent;
   engine::Event<> PatternAnimEvent;
+  /// A free daub landed on the square at a position; its views animate it after the delay.
+  engine::Event<int, float> SquareFreeDaubedEvent;
+  /// The square at a position became special; its view appears after the delay (quietly when
+  /// the flag is set).
+  engine::Event<int, BingoSquare::SpecialSquareType, float, bool> SpecialSquareSetEvent;
 
  private:
   void showBingoAnim();

@@ -1,3 +1,4 @@
+#include <tuple>
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -231,6 +232,32 @@ TEST_F(BingoBoardTest, ALateFreeDaubCountsForLinesBeforeItsBallIsCalled) {
   EXPECT_EQ(round.xpGains, 5);
   EXPECT_THAT(round.numbersWon, ElementsAre(1, 2, 3, 4));  // a free daub is not a won number
   EXPECT_THAT(board.wonBingos(), ElementsAre(WinLine::VERTICAL_1));
+  engine::Random::seed(1);
+}
+
+TEST_F(BingoBoardTest, ViewsHearOfFreeDaubsAndSpecialSquaresWithTheirPositions) {
+  using Type = com::ostrevan::round::BingoSquare::SpecialSquareType;
+  std::vector<std::tuple<int, Type, float, bool>> special;
+  std::vector<std::pair<int, float>> freeDaubs;
+  board.SpecialSquareSetEvent.add(this, [&](int p, Type t, float d, bool i) { special.emplace_back(p, t, d, i); });
+  board.SquareFreeDaubedEvent.add(this, [&](int p, float d) { freeDaubs.emplace_back(p, d); });
+
+  board.setSpecialSquare(3, Type::COIN, 0.75f, true);
+  board.setSpecialSquare(3, Type::CHEST, 0.25f, false);  // already special: keeps its kind
+  board.setSpecialSquare(25, Type::XP, 0.0f, true);      // no such square
+  board.setSpecialSquare(4, Type::NONE, 0.0f, true);
+  EXPECT_EQ(board.squares()[3].specialType(), Type::COIN);
+  ASSERT_EQ(special.size(), 1u);
+  EXPECT_EQ(special[0], std::make_tuple(3, Type::COIN, 0.75f, true));
+
+  round.callBalls(1);
+  auto& script = engine::Random::script();
+  script.values = {0.9f};  // above the useful-daub odds: any late square
+  script.ints = {0};
+  board.freeDaub(0.5f, false);
+  ASSERT_EQ(freeDaubs.size(), 1u);
+  EXPECT_TRUE(board.squares()[static_cast<std::size_t>(freeDaubs[0].first)].freeDaubbed());
+  EXPECT_FLOAT_EQ(freeDaubs[0].second, 0.5f);
   engine::Random::seed(1);
 }
 
