@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/app_options.h"
+#include "app/pack_verb.h"
 #include "app/presentation.h"
 #include "engine/core/command_line.h"
 #include "engine/core/engine.h"
@@ -72,6 +73,7 @@ int run(const engine::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (app::isPackVerb(argc, argv)) return app::runPackVerb(argc, argv);
   engine::CommandLine options;
   if (int code = app::parseCommandLine(argc, argv, options); code >= 0) return code;
   std::string error;
