@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/log.h"
+
 #include "game/data/profile_services.h"
 #include "game/analytics/experiment_manager.h"
 #include "game/data/user_info.h"
@@ -52,7 +54,10 @@ std::map<int, int>& Collections::avatarDictionary() {
 }
 
 std::vector<std::string>& Collections::PremiumDaubColors() {
-  if (!premiumDaubColors) premiumDaubColors.emplace();
+  if (!premiumDaubColors) {
+    engine::Log::info("Premium daub colors string list in null, creating a new empty one..");
+    premiumDaubColors.emplace();
+  }
   return *premiumDaubColors;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/log.h"
 #include "game/analytics/event_logger.h"
 #include "game/data/vip_manager.h"
 #include "game/data/profile_services.h"
@@ -71,7 +72,7 @@ void UserInfo::finalizeLogin() {
     std::optional<int> converted;
     if (auto& f = services().convertLegacyStampCollection) converted = f(failure);
     if (converted) stamps.x = *converted;
-    else if (!failure.empty()) Utils::logError("Error converting legacy stamps: ", failure);
+    else if (!failure.empty()) engine::Log::error("Error converting legacy stamps: {}", failure);
   }
 
   updateMaxCollect();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/log.h"
 #include "game/analytics/event_logger.h"
 #include "game/data/profile_services.h"
 #include "game/server/ostrevan_web_services.h"
@@ -224,7 +225,7 @@ void UserInfo::restore(std::function<void()> onComplete) {
       // Kept aside, never overwritten: the player's data may yet be recovered from it.
       setAside(text);
       unreadable = true;
-      Utils::logError("The saved profile could not be read and was set aside: ", error);
+      engine::Log::error("The saved profile could not be read ({}); it was kept aside and the game starts anew.", error);
     }
   }
   _freshInstall = !hadLocal || unreadable;
