@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "game/content/asset_bundle_manager.h"
+#include "game/content/cache_manager.h"
 #include "game/content/download_context.h"
 #include "game/data/user_info.h"
 #include "game/server/ostrevan_web_services.h"
@@ -131,6 +132,9 @@ void GameReset::cleanUp() {
   dropSessionManagers();
 
   com::ostrevan::content::AssetBundleManager::UnloadAll();
+  if (auto* packages = com::ostrevan::content::AssetBundleManager::instance())
+    engine::destroy(packages->gameObject());
+  if (auto* cache = com::ostrevan::content::CacheManager::instance()) engine::destroy(cache->gameObject());
 }
 
 }  // namespace com::ostrevan::system

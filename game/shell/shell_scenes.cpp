@@ -8,6 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "game/content/asset_bundle_manager.h"
+#include "game/content/cache_manager.h"
 #include "game/content/download_manager.h"
 #include "game/data/vip_manager.h"
 #include "game/shell/curtain.h"
@@ -33,6 +35,11 @@ std::unique_ptr<com::ostrevan::content::DownloadManager>& catalogue() {
 }
 
 void ensureContentCatalogue() {
+  // The file cache wakes first: loading the download registry may clear it.
+  if (!com::ostrevan::content::CacheManager::instance())
+    GameObject::create("CacheManager")->addComponent<com::ostrevan::content::CacheManager>();
+  if (!com::ostrevan::content::AssetBundleManager::instance())
+    GameObject::create("AssetBundleManager")->addComponent<com::ostrevan::content::AssetBundleManager>();
   if (!com::ostrevan::content::DownloadManager::instance())
     catalogue() = std::make_unique<com::ostrevan::content::DownloadManager>();
 }
