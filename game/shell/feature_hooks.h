@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,18 @@ struct FeatureHooks {
   // ---- Round --------------------------------------------------------------------------
   /// The round controller's object, or nullptr when no round exists.
   std::function<engine::GameObject*()> roundControllerObject;
+  /// A round controller exists and its round is over (GAME_OVER).
+  std::function<bool()> roundIsOver;
   /// Deactivates the round controller (before its object is destroyed).
   std::function<void()> deactivateRound;
   std::function<void(bool)> showVipRoundBackground;
   /// Opens the waiting room; `onReady` runs when the round can start.
   std::function<void(Done onReady)> openWaitingRoom;
   std::function<void(const com::ostrevan::data::LocationContext&, int cards, int betPerCard, bool maxBet)> initRound;
+  /// Opens the card selection for a room tapped in the lobby; `onLocationDownloadComplete`
+  /// redraws the tile once a room that needed a download has it.
+  std::function<void(std::shared_ptr<com::ostrevan::data::LocationContext>, Done onLocationDownloadComplete)>
+      openCardSelect;
 
   // ---- Analytics ----------------------------------------------------------------------
   std::function<void(const std::string&, const std::map<std::string, std::string>&)> logEvent;

@@ -59,7 +59,7 @@ class InfoNotifPopup : public Popup {
   /// The notice shown when a round without a daub was refunded.
   static void showRefundMessage();
   /// Where the top bar's ticket counter sits in the lobby's tree (the refund notice's anchor).
-  static constexpr const char* TICKET_COUNTER_PATH = "TopHUD/TicketDisplay";
+  static constexpr const char* TICKET_COUNTER_PATH = "TopHUD/Bar/TicketDisplay";
   /// Half the width of the screen's safe box, which the bubble stays inside.
   static constexpr float SAFE_HALF_WIDTH = 832.0f;
   /// A tap on the bubble's screen: dismisses the current message.

@@ -16,6 +16,7 @@
 #include "game/shell/game_reset.h"
 #include "game/shell/login.h"
 #include "game/shell/main_game.h"
+#include "game/shell/lobby_layout.h"
 #include "game/shell/main_lobby.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
@@ -146,21 +147,9 @@ void buildLobby(engine::Scene&) {
   if (!com::ostrevan::data::VipManager::instance())
     GameObject::create("VipManager")->addComponent<com::ostrevan::data::VipManager>();
 
-  GameObject* lobbyRoot = GameObject::create("Lobby");
-  canvasOn(lobbyRoot, 0);
-  image(stretch(lobbyRoot, "Background"), "lobby_background");
-  GameObject* content = stretch(lobbyRoot, "Content");
-  auto* lobby = lobbyRoot->addComponent<MainLobby>();
-  lobby->_content = content;
-  GameObject* top = box(content, "TopBar", {0, 478}, {1920, 124});
-  image(top, "white", false, Color{0.0f, 0.0f, 0.0f, 0.22f});
-  text(box(top, "Title", {0, 0}, {1200, 90}), "LOBBY", kScreenTitle, true, colors::white);
-  GameObject* empty = box(content, "Rooms", {0, -40}, {1664, 700});
-  image(empty, "panel", true, Color{1.0f, 1.0f, 1.0f, 0.12f});
-  text(box(empty, "Hint", {0, 0}, {1400, 120}), "Rooms open here", kBody, true, Color::rgb(0xE0D4F5));
-  lobby->_userDisplayButton = box(content, "UserDisplayButton", {-760, 478}, {300, 110});
-  lobby->_leaderboardButton = box(content, "LeaderboardButton", {560, -330}, {200, 120});
-  lobby->_teamButton = box(content, "TeamButton", {780, -330}, {200, 120});
+  buildMainLobby();
+  buildTopHUD();
+  buildToastNotif();
 
   // The state machine starts after the popup manager has woken, so it finds it.
   GameObject* game = GameObject::create("MainGame");

@@ -1,0 +1,69 @@
+#include "game/shell/toast_notif.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/tween.h"
+#include "game/data/user_info.h"
+#include "game/shell/shell_widgets.h"
+
+namespace com::ostrevan::system {
+
+using engine::GameObject;
+using engine::Tween;
+
+namespace {
+ToastNotif* g_instance = nullptr;
+}
+
+ToastNotif* ToastNotif::instance() { return g_instance; }
+
+void ToastNotif::awake() { g_instance = this; }
+
+void ToastNotif::onDestroy() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+void ToastNotif::showNotif(const std::string& message, float showSeconds) {
+  if (!com::ostrevan::data::UserInfo::instance().hasPushNotifFlag(com::ostrevan::data::PushNotifFlags::IN_GAME))
+    return;
+  if (!_showing) {
+    present(message, showSeconds);
+    return;
+  }
+  if (std::find(_queue.begin(), _queue.end(), message) == _queue.end()) _queue.push_back(message);
+}
+
+void ToastNotif::present(const std::string& message, float showSeconds) {
+  _showing = true;
+  widgets::setText(messageText.get(), message);
+  GameObject* rect = mainRect ? mainRect.get() : gameObject();
+  _slideInId = Tween::moveX(rect, SHOWING_X_POS, 0.5f).setEase(engine::Ease::OutQuad).id();
+  slideOut(showSeconds);
+}
+
+void ToastNotif::slideOut(float delay) {
+  GameObject* rect = mainRect ? mainRect.get() : gameObject();
+  Tween::cancel(_slideOutId);
+  engine::Handle<ToastNotif> self(this);
+  _slideOutId = Tween::moveX(rect, HIDING_X_POS, 0.25f)
+                    .setEase(engine::Ease::InQuad)
+                    .setDelay(delay)
+                    .setOnComplete([self] {
+                      if (!self) return;
+                      self->_showing = false;
+                      if (self->_queue.empty()) return;
+                      std::string next = std::move(self->_queue.front());
+                      self->_queue.pop_front();
+                      self->present(next, SECONDS_TO_DISPLAY);
+                    })
+                    .id();
+}
+
+void ToastNotif::onClick() {
+  if (!_showing) return;
+  Tween::cancel(_slideInId);
+  slideOut(0.0f);
+}
+
+}  // namespace com::ostrevan::system
