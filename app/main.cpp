@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "game/round/round_scene_preview.h"
 #include "game/shell/shell_scenes.h"
 #include "platform/config/platform_setup.h"
 
@@ -28,6 +29,7 @@ void onSignal(int) { interrupted = true; }
 // loop runs empty frames.
 void startGame() {
   com::ostrevan::system::registerShellScenes();
+  com::ostrevan::round::RoundScenePreview::registerScene();
   if (app::scriptOpensItsOwnScene()) return;
   if (engine::SceneManager::isRegistered("Loading")) engine::SceneManager::loadScene("Loading");
 }

@@ -59,9 +59,6 @@ void BingoGame::awake() {
   hooks.deactivateRound = [] {
     if (g_instance) g_instance->activate(false);
   };
-  hooks.initRound = [](const data::LocationContext& location, int cards, int betPerCard, bool maxBet) {
-    if (g_instance) g_instance->init(std::make_shared<data::LocationContext>(location), cards, betPerCard, maxBet);
-  };
 }
 
 void BingoGame::start() { subscribeToEvents(true); }
@@ -74,7 +71,6 @@ void BingoGame::onDestroy() {
     auto& hooks = system::FeatureHooks::instance();
     hooks.roundControllerObject = nullptr;
     hooks.deactivateRound = nullptr;
-    hooks.initRound = nullptr;
   }
 }
 

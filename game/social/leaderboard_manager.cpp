@@ -14,6 +14,8 @@ LeaderboardManager::~LeaderboardManager() {
 
 int LeaderboardManager::incrementScore(int /*score*/) { return 0; }
 
+void LeaderboardManager::handleLocalGameBingo(int /*botIndex*/) {}
+
 void LeaderboardManager::refundLeaderboardScore(int /*score*/) {}
 
 }  // namespace com::ostrevan::social

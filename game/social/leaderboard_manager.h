@@ -27,6 +27,9 @@ class LeaderboardManager {
   LeaderboardStatus getLeaderboardStatus() const { return LeaderboardStatus::NONE; }
   /// Adds to the player's score and returns what was added.
   int incrementScore(int score);
+  /// A bot took a place in a round: when it is one of the board's rivals, its score rises
+  /// (nothing while there is no board).
+  void handleLocalGameBingo(int botIndex);
   /// Takes back points a refunded round added (nothing while there is no board).
   void refundLeaderboardScore(int score);
   /// The player's entry; none while there is no board.

@@ -1,0 +1,267 @@
+// The round screen's builder, its sprites and the component that lays the cards out for the
+// round's card count.
+
+#include "game/round/round_scene.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/tween.h"
+#include "engine/render/font_library.h"
+#include "engine/render/procedural_art.h"
+#include "engine/render/sprite_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/particle_system.h"
+#include "engine/ui/text.h"
+#include "game/data/location_context.h"
+#include "game/round/bingo_background_view.h"
+#include "game/round/bingo_ball_view.h"
+#include "game/round/bingo_card_view.h"
+#include "game/round/bingo_game.h"
+#include "game/round/bingos_left_board.h"
+#include "game/round/places_board.h"
+#include "game/round/round_scene_parts.h"
+#include "game/shell/feature_hooks.h"
+#include "game/shell/main_game.h"
+#include "game/shell/main_lobby.h"
+
+namespace com::ostrevan::round {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using namespace scene_parts;
+
+namespace {
+
+/// Lays the round's cards out for its card count and shows the screen once the round's set-up
+/// has built the cards.
+class RoundScreen : public engine::Component {
+ public:
+  BingoGame* game = nullptr;
+  std::array<GameObject*, 4> cards{};
+  BingoBackground* background = nullptr;
+
+  void bind(BingoGame* g) {
+    game = g;
+    game->InitEvent.add(this, [this] { onInit(); });
+  }
+
+ protected:
+  void onDestroy() override {
+    if (game) game->InitEvent.remove(this);
+  }
+
+ private:
+  void onInit() {
+    int n = game->numberOfCards();
+    struct Place {
+      Vector2 at;
+      float scale;
+    };
+    static const std::array<std::array<Place, 4>, 4> layouts = {{
+        {{{{0, -8}, 1.5f}}},
+        {{{{-292, -8}, 1.04f}, {{292, -8}, 1.04f}}},
+        {{{{-226, 236}, 0.8f}, {{226, 236}, 0.8f}, {{0, -236}, 0.8f}}},
+        {{{{-226, 236}, 0.8f}, {{226, 236}, 0.8f}, {{-226, -236}, 0.8f}, {{226, -236}, 0.8f}}},
+    }};
+    int count = std::clamp(n, 1, 4);
+    for (int i = 0; i < 4; ++i) {
+      GameObject* card = cards[static_cast<std::size_t>(i)];
+      if (!card) continue;
+      bool used = i < n;
+      card->setActive(used);
+      if (!used) continue;
+      const Place& p = layouts[static_cast<std::size_t>(count - 1)][static_cast<std::size_t>(i)];
+      card->rectTransform().setAnchoredPosition(p.at);
+      card->rectTransform().setLocalScale({p.scale, p.scale, 1});
+    }
+    if (background) {
+      const data::LocationContext* room = game->currentLocation();
+      background->setBackground(room ? "round_background" : "", room ? room->backgroundBundleName() : "", "");
+      auto* lobby = system::MainLobby::instance();
+      background->showVipBackground(lobby && lobby->lobbyState() == system::MainLobby::LobbyState::VIP);
+      if (room) {
+        const auto& c = room->frameColor();
+        if (c.a > 0)
+          if (GameObject* tint = background->gameObject()->find("Tint"))
+            if (auto* image = tint->getComponent<engine::ui::Image>()) image->setColor(Color{c.r, c.g, c.b, 0.18f});
+      }
+    }
+    if (auto* group = gameObject()->getComponent<engine::ui::CanvasGroup>()) group->setAlpha(1.0f);
+  }
+};
+
+void buildBackground(GameObject* root, RoundScreen* screen) {
+  GameObject* bg = stretch(root, "Background");
+  auto* background = bg->addComponent<BingoBackground>();
+  screen->background = background;
+  GameObject* picture = stretch(bg, "Picture");
+  image(picture, "round_background");
+  background->backgroundImage = picture;
+  background->_backgroundImageRect = picture;
+  image(stretch(bg, "Tint"), "white", false, Color{0, 0, 0, 0});
+  GameObject* sky = stretch(bg, "VipSky");
+  sky->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
+  image(sky, "lobby_background_vip");
+  background->_vipBackgroundRect = sky;
+  GameObject* left = box(sky, "LeftCloud", {-620, 380}, {560, 200});
+  image(left, "round_cloud", false, Color{1, 1, 1, 0.5f});
+  GameObject* right = box(sky, "RightCloud", {640, 300}, {520, 180});
+  image(right, "round_cloud", false, Color{1, 1, 1, 0.4f});
+  background->_leftCloudRect = left;
+  background->_rightCloudRect = right;
+  background->_yReferenceRect = sky;
+}
+
+}  // namespace
+
+engine::GameObject* RoundScene::createGameRoom() {
+  registerSprites();
+  GameObject* root = GameObject::create("Round");
+  auto* canvas = root->addComponent<engine::ui::Canvas>();
+  canvas->setSortingOrder(10);
+  // Hidden until the round's set-up has built the cards.
+  root->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
+  auto* game = root->addComponent<BingoGame>();
+  auto* screen = root->addComponent<RoundScreen>();
+  screen->bind(game);
+  buildBackground(root, screen);
+
+  // Left: the rack over the call board.
+  GameObject* left = box(root, "LeftPanel", {-772, -8}, {344, 1000});
+  image(left, "panel_plain", true, Color{0.05f, 0.02f, 0.12f, 0.45f});
+  buildRack(root, game, {-772, 420});
+  buildCallBoard(root, game, {-772, -70});
+
+  // Centre: the cards.
+  GameObject* cards = box(root, "Cards", {0, 0}, {1180, 1000});
+  for (int i = 0; i < BingoGame::MAX_CARDS; ++i) {
+    BingoCardView* card = buildCardView(cards, i);
+    card->bind(game, i);
+    card->gameObject()->setActive(false);
+    screen->cards[static_cast<std::size_t>(i)] = card->gameObject();
+  }
+
+  // Right: the bingos left over the places board, and the speaker.
+  GameObject* right = box(root, "RightPanel", {772, -8}, {344, 1000});
+  image(right, "panel_plain", true, Color{0.05f, 0.02f, 0.12f, 0.45f});
+  buildBingosLeftBoard(root, game, {772, 370});
+  buildPlacesBoard(root, game, {772, -150});
+  return root;
+}
+
+void RoundScene::installHooks() {
+  auto& hooks = system::FeatureHooks::instance();
+  hooks.initRound = [](const data::LocationContext& location, int cards, int betPerCard, bool maxBet) {
+    if (!BingoGame::instance()) createGameRoom();
+    if (BingoGame* game = BingoGame::instance())
+      game->init(std::make_shared<data::LocationContext>(location), cards, betPerCard, maxBet);
+  };
+  hooks.showVipRoundBackground = [](bool show) {
+    if (auto* background = BingoBackground::instance()) background->showVipBackground(show);
+  };
+}
+
+namespace {
+const bool kHooks = (RoundScene::installHooks(), true);
+}  // namespace
+
+// ---- Sprites ------------------------------------------------------------------------------
+
+void RoundScene::registerSprites() {
+  using engine::render::Bitmap;
+  using engine::render::PanelStyle;
+  using engine::render::ProceduralArt;
+  using engine::render::Rgba;
+  using engine::render::Sprite;
+  auto& registry = engine::render::SpriteRegistry::instance();
+  if (registry.find("round_square_bingo") && registry.find("round_background")) return;
+
+  auto make = [](Bitmap b, float border = 0) {
+    Sprite s;
+    s.bitmap = std::make_shared<Bitmap>(std::move(b));
+    s.border = {border, border, border, border};
+    return s;
+  };
+  auto square = [make](Rgba top, Rgba bottom) {
+    return [make, top, bottom] {
+      PanelStyle style;
+      style.top = top;
+      style.bottom = bottom;
+      style.radius = 16;
+      return make(ProceduralArt::panel(128, 128, style));
+    };
+  };
+  registry.registerBuilder("round_square_bingo", square(Rgba::hex(0xFFE066), Rgba::hex(0xFFB300)));
+  registry.registerBuilder("round_square_pattern", square(Rgba::hex(0xFF8AD8), Rgba::hex(0xB84DFF)));
+  registry.registerBuilder("round_square_insta", square(Rgba::hex(0x7FDBFF), Rgba::hex(0x2F80ED)));
+  registry.registerBuilder("round_background", [make] {
+    return make(ProceduralArt::verticalGradient(64, 256, Rgba::hex(0x1A1446), Rgba::hex(0x4A1E7E)));
+  });
+  registry.registerBuilder("round_cloud", [make] {
+    Bitmap b(256, 96);
+    for (auto [x, y, d] : {std::tuple{20, 30, 60}, {60, 8, 88}, {130, 16, 76}, {180, 34, 60}})
+      b.draw(ProceduralArt::circle(d, Rgba::hex(0xFFFFFF)), x, y);
+    ProceduralArt::blurAlpha(b, 3);
+    return make(std::move(b));
+  });
+  // Icons of the special squares: a disc of the kind's colour with its symbol.
+  auto badge = [make](Rgba disc, Rgba rim, std::string label, bool star) {
+    return [make, disc, rim, label, star] {
+      Bitmap b(128, 128);
+      b.draw(ProceduralArt::circle(128, rim), 0, 0);
+      b.draw(ProceduralArt::circle(112, disc), 8, 8);
+      if (star) b.draw(ProceduralArt::star(80), 24, 22);
+      if (!label.empty()) {
+        Bitmap text = engine::render::FontLibrary::instance().render(label, "", 48, true, false);
+        if (!text.empty()) b.draw(text, (128 - text.width()) / 2, (128 - text.height()) / 2);
+      }
+      return make(std::move(b));
+    };
+  };
+  registry.registerBuilder("round_icon_xp", badge(Rgba::hex(0x43A047), Rgba::hex(0x1B5E20), "XP", false));
+  registry.registerBuilder("round_icon_insta", badge(Rgba::hex(0x7B2FF7), Rgba::hex(0xF107A3), "", true));
+  registry.registerBuilder("round_icon_event", badge(Rgba::hex(0x26C6DA), Rgba::hex(0x00838F), "", true));
+  registry.registerBuilder("round_icon_epic_chest", [make] {
+    Bitmap b(128, 128);
+    b.draw(ProceduralArt::circle(128, Rgba::hex(0xAB47BC, 200)), 0, 0);
+    b.draw(ProceduralArt::chestIcon(104), 12, 12);
+    return make(std::move(b));
+  });
+  // Stamps: a perforated card with one of four pictures; the epic ones in gold on purple.
+  auto stamp = [make](int picture, bool epic) {
+    return [make, picture, epic] {
+      Bitmap b(128, 128);
+      Rgba paper = epic ? Rgba::hex(0x4A148C) : Rgba::hex(0xFFF8E1);
+      Rgba ink = epic ? Rgba::hex(0xF5C542) : Rgba::hex(0xE53935);
+      PanelStyle style;
+      style.top = style.bottom = paper;
+      style.radius = 10;
+      style.borderWidth = 6;
+      style.border = ink;
+      b.draw(ProceduralArt::panel(112, 112, style), 8, 8);
+      for (int i = 0; i < 6; ++i) {
+        int p = 14 + i * 20;
+        for (auto [x, y] : {std::pair{p, 2}, {p, 114}, {2, p}, {114, p}})
+          b.draw(ProceduralArt::circle(12, Rgba::hex(0x000000, 0)), x, y);
+      }
+      switch (picture) {
+        case 0: b.draw(ProceduralArt::star(64, ink), 32, 30); break;
+        case 1: b.draw(ProceduralArt::circle(60, ink), 34, 34); break;
+        case 2: b.draw(ProceduralArt::ring(64, 12, ink), 32, 32); break;
+        default: b.draw(ProceduralArt::coinIcon(64), 32, 32); break;
+      }
+      return make(std::move(b));
+    };
+  };
+  for (int i = 0; i < 4; ++i) {
+    registry.registerBuilder("round_stamp_" + std::to_string(i), stamp(i, false));
+    registry.registerBuilder("round_epic_stamp_" + std::to_string(i), stamp(i, true));
+  }
+}
+
+}  // namespace com::ostrevan::round

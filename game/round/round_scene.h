@@ -1,0 +1,54 @@
+#pragma once
+// The round screen: the game-room object of one round, with the round controller and every
+// view of the round laid out procedurally at the 1920 x 1080 reference (the whole layout also
+// fits a 4:3 window, which only adds room above and below). The shell's `initRound` hook makes
+// the game room when none exists yet (the waiting room may have made it) and starts the round.
+//
+// Object names, stable for scripts and tests (paths from the scene root):
+//   Round                                  the game room: canvas, `BingoGame`, `RoundScreen`
+//   Round/Background                       `BingoBackground`: room picture ("Picture") and the
+//   Round/Background/VipSky                  VIP sky with "LeftCloud" and "RightCloud"
+//   Round/Rack                             `BingoBallManager`; balls "Ball0" .. "Ball4", each
+//                                            with "Body", "Letter" and "Number"
+//   Round/CallBoard                        `BingoCallBoard`; "Header/B" .. "Header/O" and the
+//                                            lit entries "Number_1" .. "Number_75"
+//   Round/Cards/Card0 .. Card3             `BingoCardView` of each card (only the round's
+//                                            cards are active); "Letters", "Banner", "Burst"
+//   Round/Cards/Card0/Square_3_2           the square of column 3, row 2 (`BingoSquareView`);
+//                                            tap it to daub. Its children: "Image", "Number",
+//                                            "Content" (the special view) and, once daubed,
+//                                            "Daub" with "HoverText"
+//   Round/BingosLeftBoard                  `BingosLeftBoard`: "Count", "Title", "Countdown",
+//                                            "EndText"; a tap during the end countdown ends
+//                                            the round ("Round/BingosLeftBoard" is the button)
+//   Round/PlacesBoard                      `BingoLeaderboard`: "Scroll/Content/Place0" ..
+//   Round/CountdownToggle                  the speaker button of the winner sounds
+
+#include <memory>
+
+namespace engine {
+class GameObject;
+}
+namespace com::ostrevan::data {
+class LocationContext;
+}
+
+namespace com::ostrevan::round {
+
+class BingoGame;
+
+class RoundScene {
+ public:
+  /// Makes the game room with its controller and views; the cards stay hidden until the round's
+  /// set-up has built them.
+  static engine::GameObject* createGameRoom();
+  /// Fills the shell's `initRound` hook: makes the game room if none exists, then starts the
+  /// round in it. Runs at start-up (the game library registers it).
+  static void installHooks();
+  /// Registers the round's procedural sprites (safe to call again).
+  static void registerSprites();
+  /// The number of places the places board shows.
+  static constexpr int kPlaces = 12;
+};
+
+}  // namespace com::ostrevan::round

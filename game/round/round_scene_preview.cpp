@@ -1,0 +1,100 @@
+#include "game/round/round_scene_preview.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "game/data/location_context.h"
+#include "game/data/user_info.h"
+#include "game/round/bingo_game.h"
+#include "game/round/round_scene.h"
+#include "game/shell/main_game.h"
+#include "game/shell/popup_manager.h"
+#include "game/ui/utils.h"
+
+namespace com::ostrevan::round {
+
+namespace {
+
+int g_cards = 4;
+
+using Type = BingoSquare::SpecialSquareType;
+
+/// Starts the round on its first frame and plays it: special squares when play starts, and
+/// every called number daubed half a second after its call.
+class PreviewDriver : public engine::Component {
+ public:
+  int cards = 4;
+
+ protected:
+  void start() override {
+    auto* shell = system::MainGame::instance();
+    if (shell) shell->switchState(system::MainGame::GameState::IN_GAME);
+    auto rooms = data::LocationContext::loadBuiltInLocations();
+    if (rooms.empty()) return;
+    std::shared_ptr<data::LocationContext> room = rooms.front();
+    for (const auto& r : rooms)
+      if (r && r->xpPerDaub() > 0 && r->coinsPerCoinSquare() > 0) {
+        room = r;
+        break;
+      }
+    int bet = room->cardTicketCosts().empty() ? 1 : room->cardTicketCosts().front();
+    auto& profile = data::UserInfo::instance();
+    if (profile.Tickets() < bet * cards) profile.setTickets(bet * cards);
+    engine::GameObject* gameRoom = RoundScene::createGameRoom();
+    BingoGame* game = gameRoom->getComponent<BingoGame>();
+    if (!game) return;
+    game->BingoGameStateChangedEvent.add(this, [game](BingoGame::BingoGameState s) {
+      if (s == BingoGame::BingoGameState::PLAYING) layOutSpecialSquares(*game);
+    });
+    engine::Handle<BingoGame> handle(game);
+    game->NumberCalledEvent.add(this, [handle, gameRoom](int n) {
+      ui::Utils::leanSetTimeout(
+          0.5f,
+          [handle, n] {
+            if (BingoGame* g = handle.get()) g->selectNumberAllBoards(n);
+          },
+          gameRoom);
+    });
+    game->init(room, cards, bet, false);
+  }
+
+ private:
+  static void layOutSpecialSquares(BingoGame& game) {
+    static const std::vector<Type> kinds = {Type::COIN, Type::CHEST, Type::XP,      Type::STAMP,
+                                            Type::TICKET, Type::EPIC_STAMP, Type::EVENT, Type::INSTA_WIN};
+    std::size_t next = 0;
+    for (int card = 0; card < game.numberOfCards(); ++card) {
+      BingoBoard& board = game.board(card);
+      for (int k = 0; k < 2; ++k) {
+        BingoSquare* square = board.pickRandomUsefulSquare();
+        if (!square) continue;
+        Type type = kinds[next++ % kinds.size()];
+        float delay = 0.75f + 0.25f * static_cast<float>(card * 2 + k);
+        board.setSpecialSquare(board.positionOfSquare(square), type, delay, type != Type::EPIC_STAMP);
+      }
+    }
+  }
+};
+
+void buildPreviewScene(engine::Scene&) { RoundScenePreview::build(g_cards); }
+
+}  // namespace
+
+engine::GameObject* RoundScenePreview::build(int cards) {
+  if (!system::MainGame::instance()) {
+    engine::GameObject* shell = engine::GameObject::create("MainGame");
+    shell->addComponent<system::PopupManager>();
+    shell->addComponent<system::MainGame>();
+  }
+  engine::GameObject* driver = engine::GameObject::create("RoundPreview");
+  driver->addComponent<PreviewDriver>()->cards = cards;
+  return driver;
+}
+
+void RoundScenePreview::setCards(int cards) { g_cards = cards; }
+
+void RoundScenePreview::registerScene() { engine::SceneManager::registerScene("RoundPreview", buildPreviewScene); }
+
+}  // namespace com::ostrevan::round
