@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/collectibles/content_item_context.h"
+#include "game/collectibles/content_category.h"
 #include "game/events/event_type.h"
 #include "game/progression/boost_manager.h"
 

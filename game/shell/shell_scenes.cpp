@@ -41,8 +41,9 @@ void ensureContentCatalogue() {
     GameObject::create("CacheManager")->addComponent<com::ostrevan::content::CacheManager>();
   if (!com::ostrevan::content::AssetBundleManager::instance())
     GameObject::create("AssetBundleManager")->addComponent<com::ostrevan::content::AssetBundleManager>();
-  if (!com::ostrevan::content::DownloadManager::instance())
-    catalogue() = std::make_unique<com::ostrevan::content::DownloadManager>();
+  if (com::ostrevan::content::DownloadManager::instance()) return;
+  catalogue() = std::make_unique<com::ostrevan::content::DownloadManager>();
+  catalogue()->start();
 }
 
 engine::ui::Canvas* canvasOn(GameObject* root, int order) {
@@ -144,8 +145,11 @@ void buildLoading(engine::Scene&) {
 
 void buildLobby(engine::Scene&) {
   ensureContentCatalogue();
-  if (!com::ostrevan::data::VipManager::instance())
-    GameObject::create("VipManager")->addComponent<com::ostrevan::data::VipManager>();
+  if (!com::ostrevan::data::VipManager::instance()) {
+    auto* vip = GameObject::create("VipManager")->addComponent<com::ostrevan::data::VipManager>();
+    // The catalogue merge ran in the loading scene, before this manager existed.
+    vip->init(com::ostrevan::content::DownloadContext::instance().vipTiers());
+  }
 
   buildMainLobby();
   buildTopHUD();

@@ -131,6 +131,8 @@ TEST_F(RoomsTest, UnlockedRoomsLeaveOutTheTutorialAndFollowThePlayer) {
 TEST_F(RoomsTest, ChestCosmeticsOfTheRoom) {
   using namespace com::ostrevan::collectibles;
   DownloadManager catalogue;
+  catalogue.daubbers().clear();
+  catalogue.avatars().clear();
   auto room = LocationContextExtensions::getContext(Location::BISTRO);
   for (int id = 0; id < 3; ++id) {
     auto daub = std::make_shared<DaubContext>();

@@ -88,6 +88,7 @@ TEST(RewardBoosts, ExplicitTableBetweenItemKindsAndBoostKinds) {
 
 TEST(RewardTags, DefaultTagsNeverReplaceAnExistingOne) {
   DownloadManager catalogue;
+  catalogue.daubbers().clear();
   for (int i = 0; i < 3; ++i) {
     auto daub = std::make_shared<com::ostrevan::collectibles::DaubContext>();
     daub->_id = i;
