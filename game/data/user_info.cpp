@@ -8,6 +8,7 @@
 
 #include "engine/core/random.h"
 #include "game/analytics/event_logger.h"
+#include "game/data/reward_records.h"
 #include "game/data/vip_manager.h"
 #include "game/data/profile_services.h"
 #include "game/server/ostrevan_web_services.h"
@@ -205,6 +206,12 @@ UserInfo::PurchaserStatus UserInfo::purchaserStatus() const {
 
 float UserInfo::winRatio() const {
   return static_cast<float>(collections.bingosWon) / static_cast<float>(collections.cardsPlayed);
+}
+
+bool UserInfo::hasRecentlyPurchased(ItemType item) const {
+  if (item == ItemType::TICKETS) return hasRecentlyPurchasedKey("lastTicketPurchase");
+  if (item == ItemType::COINS) return hasRecentlyPurchasedKey("lastCoinPurchase");
+  return false;
 }
 
 bool UserInfo::hasRecentlyPurchasedKey(const std::string& key) const {

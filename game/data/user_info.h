@@ -27,6 +27,8 @@
 
 namespace com::ostrevan::data {
 
+enum class ItemType : int;
+
 class UserInfo {
  public:
   // ---- Constants ------------------------------------------------------------------------
@@ -263,8 +265,10 @@ class UserInfo {
   bool isPurchaser() const { return purchases > 0; }
   PurchaserStatus purchaserStatus() const;
   float winRatio() const;
-  /// Reads "lastTicketPurchase" (`forTickets`) or "lastCoinPurchase": a date text whose
-  /// characters 0-1 are the month and 3-4 the day.
+  /// TICKETS reads "lastTicketPurchase", COINS "lastCoinPurchase"; any other item gives false.
+  bool hasRecentlyPurchased(ItemType item) const;
+  /// The same for one of the two keys: a date text whose characters 0-1 are the month and 3-4
+  /// the day.
   bool hasRecentlyPurchasedKey(const std::string& key) const;
 
   // ---- Nested records -------------------------------------------------------------------

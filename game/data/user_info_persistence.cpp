@@ -285,6 +285,9 @@ void UserInfo::restoreRemote(std::function<void()> onComplete) {
 }
 
 void UserInfo::mergeServerCopy(UserInfo& remote, const std::function<void()>& complete) {
+  // A forced copy wins even when it is older. Nothing on the device clears the flag: it comes
+  // over with the copy, is saved and uploaded again, and so keeps winning until the server
+  // itself clears it. That is how support pushes a repaired profile onto a device.
   if (!remote.forcePush) {
     updateImportantStatsFrom(remote);
     if (remote.level < level || remote.plays < plays || remote.collects < collects) {
