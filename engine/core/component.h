@@ -17,7 +17,9 @@ class GameObject;
 class RectTransform;
 class CloneMap;
 
-class Component : public Object {
+// Cache-line aligned: the per-frame walk over thousands of components then reads one line for
+// a small component (its flags, its table pointer and its own first fields) instead of two.
+class alignas(64) Component : public Object {
  public:
   Component() = default;
   /// Copies the enabled flag only; the copy belongs to no object until it is attached.

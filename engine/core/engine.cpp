@@ -28,6 +28,7 @@ void resetState() {
   auto fresh = std::make_unique<EngineState>();
   fresh->startMonotonic = Clock::monotonicSeconds();
   stateSlot() = std::move(fresh);
+  g_frameSteps = {};
 }
 
 }  // namespace detail
@@ -44,10 +45,11 @@ void Engine::tick(float deltaSeconds) {
   const float dt = deltaSeconds > 0.0f ? deltaSeconds : 0.0f;
   if (Clock::followsFrames()) Clock::advanceSeconds(dt);
   ++st.frameCount;
-  st.unscaledDeltaTime = dt;
-  st.deltaTime = dt * st.timeScale;
+  auto& steps = detail::g_frameSteps;
+  steps.unscaledDeltaTime = dt;
+  steps.deltaTime = dt * st.timeScale;
   st.unscaledTime += dt;
-  st.time += st.deltaTime;
+  st.time += steps.deltaTime;
 
   if (st.inputHook) st.inputHook();
 
@@ -67,7 +69,7 @@ void Engine::tick(float deltaSeconds) {
   EngineAccess::runStarts();
   EngineAccess::runUpdates();
   detail::runCoroutines();
-  Tween::update(st.deltaTime, st.unscaledDeltaTime);
+  Tween::update(steps.deltaTime, steps.unscaledDeltaTime);
   EngineAccess::runLateUpdates();
   if (st.drawHook) st.drawHook();
   detail::runEndOfFrame();

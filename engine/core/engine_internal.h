@@ -128,8 +128,6 @@ struct EngineState {
   // time
   double time = 0.0;
   double unscaledTime = 0.0;
-  float deltaTime = 0.0f;
-  float unscaledDeltaTime = 0.0f;
   std::int64_t frameCount = 0;
   float timeScale = 1.0f;
   double startMonotonic = 0.0;

@@ -326,10 +326,18 @@ void EngineAccess::runStarts() {
   st.startsScratch.clear();
 }
 
+namespace {
+// Components live wherever their objects were allocated: fetching a few ahead hides most of
+// the memory latency of walking thousands of them.
+constexpr std::size_t kFetchAhead = 16;
+inline void fetchComponent(const Component* c) { __builtin_prefetch(c); }
+}  // namespace
+
 void EngineAccess::runUpdates() {
   auto& list = state().updateList;
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < n) fetchComponent(list[i + kFetchAhead]);
     Component* c = list[i];
     if (c->_destroyed || c->_noUpdate || !c->_enableCalled) continue;
     c->update();
@@ -340,6 +348,7 @@ void EngineAccess::runLateUpdates() {
   auto& list = state().lateUpdateList;
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kFetchAhead < n) fetchComponent(list[i + kFetchAhead]);
     Component* c = list[i];
     if (c->_destroyed || c->_noLateUpdate || !c->_enableCalled) continue;
     c->lateUpdate();

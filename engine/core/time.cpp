@@ -11,8 +11,6 @@ namespace engine {
 
 using detail::state;
 
-float Time::deltaTime() { return state().deltaTime; }
-float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
 float Time::time() { return static_cast<float>(state().time); }
 double Time::timeAsDouble() { return state().time; }
 float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }

@@ -9,12 +9,22 @@
 
 namespace engine {
 
+namespace detail {
+// The current frame's steps, where every component's update reads them without a call into
+// the engine's state (thousands of updates a frame read deltaTime).
+struct FrameSteps {
+  float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+};
+inline FrameSteps g_frameSteps;
+}  // namespace detail
+
 class Time {
  public:
   /// Seconds the current frame advanced game time (frame time times timeScale).
-  static float deltaTime();
+  static float deltaTime() { return detail::g_frameSteps.deltaTime; }
   /// Seconds the current frame advanced, ignoring timeScale.
-  static float unscaledDeltaTime();
+  static float unscaledDeltaTime() { return detail::g_frameSteps.unscaledDeltaTime; }
   /// Game seconds since the engine started (or was reset).
   static float time();
   static double timeAsDouble();

@@ -37,6 +37,7 @@ struct Slot {
   int legsLeft = 1;       // -1: without end
   int id = 0;
   std::uint32_t generation = 0;
+  std::uint32_t index = 0;  // its place in the pool's deque
   int record = -1;
   UpdateFn onUpdate;
   std::function<void()> onComplete;
@@ -45,7 +46,9 @@ struct Slot {
 
 struct Pool {
   std::deque<Slot> slots;  // a deque: callbacks may start tweens while a step holds a Slot&
-  std::vector<std::uint32_t> active;  // slot indices in start order
+  // The running slots in start order. Pointers, not indices: the per-frame walk then skips
+  // the deque's block arithmetic (deque elements never move).
+  std::vector<Slot*> active;
   std::vector<std::uint32_t> free;
   int maxTweens = kDefaultMax;
   int liveCount = 0;
@@ -151,9 +154,9 @@ Slot* slotFor(std::uint32_t index, std::uint32_t generation) {
 void compact() {
   auto& p = pool();
   if (!p.dirty || p.inPass) return;
-  std::erase_if(p.active, [&p](std::uint32_t i) {
-    if (p.slots[i].live) return false;
-    p.free.push_back(i);
+  std::erase_if(p.active, [&p](Slot* s) {
+    if (s->live) return false;
+    p.free.push_back(s->index);
     return true;
   });
   p.dirty = false;
@@ -197,6 +200,7 @@ TweenHandle start(GameObject* owner, TweenProperty property, const float* from, 
   const std::uint32_t generation = s.generation;
   s = Slot{};
   s.generation = generation;
+  s.index = index;
   s.owner = owner;
   s.hasOwner = owner != nullptr;
   s.property = property;
@@ -210,7 +214,7 @@ TweenHandle start(GameObject* owner, TweenProperty property, const float* from, 
     s.fromSet = true;
   }
   ++p.liveCount;
-  p.active.push_back(index);
+  p.active.push_back(&s);
   if (p.recording) {
     TweenRecord r;
     r.id = s.id;
@@ -493,8 +497,8 @@ TweenHandle Tween::delayedCall(GameObject* owner, float delay, std::function<voi
 bool Tween::cancel(int id) {
   if (id == 0) return false;
   auto& p = pool();
-  for (std::uint32_t i : p.active) {
-    Slot& s = p.slots[i];
+  for (Slot* slot : p.active) {
+    Slot& s = *slot;
     if (s.live && s.id == id) {
       kill(s);
       compact();
@@ -508,8 +512,8 @@ int Tween::cancel(GameObject* owner) {
   if (!owner) return 0;
   auto& p = pool();
   int n = 0;
-  for (std::uint32_t i : p.active) {
-    Slot& s = p.slots[i];
+  for (Slot* slot : p.active) {
+    Slot& s = *slot;
     if (s.live && s.owner == owner) {
       kill(s);
       ++n;
@@ -522,8 +526,8 @@ int Tween::cancel(GameObject* owner) {
 int Tween::cancelByName(std::string_view name) {
   auto& p = pool();
   int n = 0;
-  for (std::uint32_t i : p.active) {
-    Slot& s = p.slots[i];
+  for (Slot* slot : p.active) {
+    Slot& s = *slot;
     if (s.live && s.name == name) {
       kill(s);
       ++n;
@@ -535,29 +539,29 @@ int Tween::cancelByName(std::string_view name) {
 
 void Tween::cancelEverything() {
   auto& p = pool();
-  for (std::uint32_t i : p.active) kill(p.slots[i]);
+  for (Slot* s : p.active) kill(*s);
   compact();
 }
 
 bool Tween::isTweening(int id) {
   if (id == 0) return false;
   auto& p = pool();
-  for (std::uint32_t i : p.active)
-    if (p.slots[i].live && p.slots[i].id == id) return true;
+  for (const Slot* s : p.active)
+    if (s->live && s->id == id) return true;
   return false;
 }
 
 bool Tween::isTweening(GameObject* owner) {
   auto& p = pool();
-  for (std::uint32_t i : p.active)
-    if (p.slots[i].live && p.slots[i].owner == owner) return true;
+  for (const Slot* s : p.active)
+    if (s->live && s->owner == owner) return true;
   return false;
 }
 
 bool Tween::isTweeningName(std::string_view name) {
   auto& p = pool();
-  for (std::uint32_t i : p.active)
-    if (p.slots[i].live && p.slots[i].name == name) return true;
+  for (const Slot* s : p.active)
+    if (s->live && s->name == name) return true;
   return false;
 }
 
@@ -579,8 +583,22 @@ void Tween::update(float deltaTime, float unscaledDeltaTime) {
   p.inPass = true;
   // Tweens started during the pass wait for the next one.
   const std::size_t n = p.active.size();
+  // Owners lie scattered in memory: start fetching the slots and owners of the next tweens
+  // while this one steps (the alive test and the transform write would otherwise stall).
+  constexpr std::size_t kSlotAhead = 12, kOwnerAhead = 6;
   for (std::size_t k = 0; k < n; ++k) {
-    Slot& s = p.slots[p.active[k]];
+    if (k + kSlotAhead < n) __builtin_prefetch(p.active[k + kSlotAhead]);
+    if (k + kOwnerAhead < n) {
+      if (GameObject* next = p.active[k + kOwnerAhead]->owner) {
+        // Its life token (the alive test) and its transform's position and change count.
+        const char* base = reinterpret_cast<const char*>(next);
+        const char* rt = reinterpret_cast<const char*>(&next->rectTransform());
+        __builtin_prefetch(base);
+        __builtin_prefetch(rt);
+        __builtin_prefetch(rt + sizeof(RectTransform) - 1);
+      }
+    }
+    Slot& s = *p.active[k];
     if (!s.live) continue;
     if (s.hasOwner && !s.owner->alive()) {
       kill(s);
@@ -598,8 +616,8 @@ void Tween::update(float deltaTime, float unscaledDeltaTime) {
 
 void Tween::sweepDestroyedOwners() {
   auto& p = pool();
-  for (std::uint32_t i : p.active) {
-    Slot& s = p.slots[i];
+  for (Slot* slot : p.active) {
+    Slot& s = *slot;
     if (s.live && s.hasOwner && !s.owner->alive()) kill(s);
   }
   compact();
