@@ -340,6 +340,9 @@ TEST_F(ServerProfileTest, EveryFieldSurvivesTheServer) {
   saved.save(true);
   ASSERT_TRUE(uploadsReach(1));
   const Json savedJson = json::toJson(saved);
+  // `saved` dies with the teardown below; keep what the checks compare.
+  const auto savedAvatars = saved.collections.avatarDictionary();
+  const auto savedCoins = saved.coins;
 
   // A new device with the same identifier: nothing stored locally, the server's copy wins.
   ::platform::PreferenceStore::install(std::make_unique<::platform::MemoryPreferenceStore>());
@@ -349,11 +352,11 @@ TEST_F(ServerProfileTest, EveryFieldSurvivesTheServer) {
   EXPECT_EQ(without(differingPaths(savedJson, json::toJson(back)), kNotInServerCopy), std::vector<std::string>{});
   EXPECT_EQ(back.version, 2314);
   EXPECT_EQ(back.Name(), "Ann \"Ace\" {x}");
-  EXPECT_EQ(back.collections.avatarDictionary(), saved.collections.avatarDictionary());
+  EXPECT_EQ(back.collections.avatarDictionary(), savedAvatars);
   // The take-over is stored at once, as the restored profile and not as the defaults.
   auto stored = json::parse(prefs().getString(UserInfo::USER_SAVE_KEY));
   ASSERT_TRUE(stored);
-  EXPECT_EQ((*stored)["coins"], saved.coins);
+  EXPECT_EQ((*stored)["coins"], savedCoins);
   EXPECT_FALSE(back.uploadsHeld());
 }
 
