@@ -55,3 +55,49 @@ std::vector<std::string> PremiumColorDictionary::toStringList() const {
 }
 
 }  // namespace com::ostrevan::collectibles
+
+// ---- Tints ----------------------------------------------------------------------------------
+
+#include "engine/ui/graphic.h"
+
+namespace com::ostrevan::collectibles {
+
+namespace {
+constexpr unsigned rgba(unsigned r, unsigned g, unsigned b, unsigned a = 255) { return r | g << 8 | b << 16 | a << 24; }
+constexpr unsigned kOpaqueWhite = rgba(255, 255, 255);
+
+void tint(engine::ui::Graphic* image, unsigned packed) {
+  if (!image) return;
+  auto channel = [&](int shift) { return static_cast<float>((packed >> shift) & 0xFFu) / 255.0f; };
+  image->setColor(engine::Color{channel(0), channel(8), channel(16), channel(24)});
+}
+}  // namespace
+
+unsigned AvatarExtensions::toColor(AvatarColor) { return kOpaqueWhite; }
+void AvatarExtensions::applyAvatarColor(engine::ui::Graphic* image, AvatarColor color) { tint(image, toColor(color)); }
+
+unsigned DaubExtensions::toColor(DaubColor color) {
+  switch (color) {
+    case DaubColor::BLACK: return rgba(69, 69, 69);
+    case DaubColor::RED: return rgba(255, 0, 0);
+    case DaubColor::ORANGE: return rgba(255, 141, 0);
+    case DaubColor::YELLOW: return rgba(255, 255, 0);
+    case DaubColor::GREEN: return rgba(0, 255, 0);
+    case DaubColor::BLUE: return rgba(0, 192, 255);
+    case DaubColor::PURPLE: return rgba(209, 0, 255);
+    case DaubColor::PINK: return rgba(255, 0, 200);
+    case DaubColor::LIGHT_PURPLE: return rgba(221, 153, 247);
+    case DaubColor::ROSE: return rgba(243, 178, 228);
+    case DaubColor::LIME: return rgba(214, 239, 105);
+    case DaubColor::CYAN: return rgba(136, 251, 234);
+    case DaubColor::LIGHT_ORANGE: return rgba(247, 207, 77);
+    case DaubColor::DEEP_BLUE: return rgba(139, 149, 248);
+    default: return kOpaqueWhite;
+  }
+}
+void DaubExtensions::applyDaubColor(engine::ui::Graphic* image, DaubColor color) { tint(image, toColor(color)); }
+
+unsigned BackerExtensions::toColor(BackerColor) { return kOpaqueWhite; }
+void BackerExtensions::applyBackerColor(engine::ui::Graphic* image, BackerColor color) { tint(image, toColor(color)); }
+
+}  // namespace com::ostrevan::collectibles

@@ -91,3 +91,30 @@ class PremiumColorDictionary {
 };
 
 }  // namespace com::ostrevan::collectibles
+
+// ---- Tints ----------------------------------------------------------------------------------
+// A tint is packed RGBA with red in the lowest byte. Avatar and frame colours are effects of
+// their own (materials), so their tint is always opaque white; daubs have a palette.
+
+namespace engine::ui {
+class Graphic;
+}
+
+namespace com::ostrevan::collectibles {
+
+namespace AvatarExtensions {
+unsigned toColor(AvatarColor color);
+/// Tints the image with the avatar tint (white).
+void applyAvatarColor(engine::ui::Graphic* image, AvatarColor color);
+}  // namespace AvatarExtensions
+namespace DaubExtensions {
+/// The daub palette (BLACK 69,69,69; RED 255,0,0 ...); white for the patterned colours.
+unsigned toColor(DaubColor color);
+void applyDaubColor(engine::ui::Graphic* image, DaubColor color);
+}  // namespace DaubExtensions
+namespace BackerExtensions {
+unsigned toColor(BackerColor color);
+void applyBackerColor(engine::ui::Graphic* image, BackerColor color);
+}  // namespace BackerExtensions
+
+}  // namespace com::ostrevan::collectibles
