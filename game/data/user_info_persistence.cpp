@@ -315,8 +315,12 @@ void UserInfo::updateImportantStatsFrom(UserInfo& r) {
     vipTier = r.vipTier;
     vipPoints = r.vipPoints;
   }
-  if (r.Name() != Name() || r.email != email || r.optIn != optIn) {
-    setName(UserInfoExtensions::fromSafeUsernameString(r.Name()));
+  // The server holds the name in its safe form and the profile the plain one: they are compared
+  // as plain names, or a name with a quote or brace would count as changed at every start, and
+  // the two saves below would make a newer server copy look older than the device's.
+  const std::string remoteName = UserInfoExtensions::fromSafeUsernameString(r.Name());
+  if (remoteName != Name() || r.email != email || r.optIn != optIn) {
+    setName(remoteName);
     setEmail(r.email);
     setOptIn(r.optIn);
   }

@@ -508,6 +508,27 @@ TEST_F(ServerProfileTest, OlderServerCopyStillSetsNameAndEmailThroughTheirSetter
   EXPECT_EQ(u.plays, 502) << "the local copy stood after the e-mail and opt-in saves";
 }
 
+TEST_F(ServerProfileTest, NameWithQuotesAndBracesDoesNotCountAsChanged) {
+  UserInfo l;
+  l.setName("Q\"{ }\"");
+  l.level = 10;
+  l.plays = 500;
+  l.achievements._userFlags = UserInfo::UserFlags::CONVERT_LEGACY_PURCHASES_TO_VIP;
+  prefs().setString(UserInfo::USER_SAVE_KEY, l.toSavedJson());
+  UserInfo r;
+  r.setName("Q\"{ }\"");
+  r.level = 10;
+  r.plays = 501;
+  r.coins = 4321;
+  r.achievements._userFlags = UserInfo::UserFlags::CONVERT_LEGACY_PURCHASES_TO_VIP;
+  server.setPlayer(device, serverCopy(r));
+  EXPECT_EQ(restoreAndWait(), 1);
+  UserInfo& u = UserInfo::instance();
+  EXPECT_EQ(u.plays, 501) << "the newer server copy is taken";
+  EXPECT_EQ(u.coins, 4321);
+  EXPECT_EQ(u.Name(), "Q\"{ }\"");
+}
+
 // ---- When the server cannot be asked --------------------------------------------------------
 
 TEST_F(ServerProfileTest, FreshInstallHoldsUploadsUntilTheServerGivesAVerdict) {
