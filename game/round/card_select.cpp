@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "game/analytics/experiment_manager.h"
 #include "game/content/asset_bundle_manager.h"
+#include "game/content/cache_manager.h"
 #include "game/content/download_manager.h"
 #include "game/data/location_context.h"
 #include "game/data/user_info.h"
@@ -22,6 +23,7 @@
 #include "game/round/ticket_bet_panel.h"
 #include "game/shell/curtain.h"
 #include "game/shell/error.h"
+#include "game/shell/feature_hooks.h"
 #include "game/shell/ftux.h"
 #include "game/shell/main_game.h"
 #include "game/shell/main_lobby.h"
@@ -89,13 +91,17 @@ void setScale(const engine::Handle<engine::GameObject>& object, float s) {
 void CardSelect::setRoomList(RoomList list) { roomList() = std::move(list); }
 
 std::vector<CardSelect::RoomPtr> CardSelect::activeLocations() {
-  return roomList() ? roomList()() : catalogueRooms();
+  if (roomList()) return roomList()();
+  if (auto* lobby = system::MainLobby::instance()) return lobby->activeLocations();
+  return catalogueRooms();
 }
 
 bool CardSelect::isOnDevice(const data::LocationContext& room) {
-  // Only built-in rooms until the file cache keeps download records: a downloadable room is
-  // never taken as downloaded without one.
-  return !room.isDownloadedLevel();
+  if (!room.isDownloadedLevel()) return true;
+  // A room's package is kept in the file cache under the room's name: a package the cache
+  // already holds counts as downloaded, whatever the registry last recorded.
+  auto* cache = content::CacheManager::instance();
+  return cache && cache->hasFile(room.name());
 }
 
 int CardSelect::getNextUnlockedIndex(int startIndex, int direction) {
@@ -119,6 +125,11 @@ int CardSelect::getNextUnlockedIndex(int startIndex, int direction) {
 void CardSelect::open(RoomPtr location, std::function<void()>) {
   if (!location) return;
   if (!isOnDevice(*location)) {
+    auto* cache = content::CacheManager::instance();
+    if (cache && !cache->hasMinimumRequiredDiskSpace()) {
+      content::CacheManager::showNotEnoughSpaceMessage("level");
+      return;
+    }
     // Without a download record the room's package cannot be fetched: say so rather than
     // leaving the tap without an answer.
     system::Error::showMessage("UH OH!",
@@ -171,6 +182,7 @@ void CardSelect::init(RoomPtr location) {
     CardSelect* popup = self.get();
     if (!popup) return;
     popup->_animating = false;
+    if (auto* lobby = system::MainLobby::instance()) lobby->show(false, true, 0, nullptr);
     if (auto* curtain = system::Curtain::instance()) curtain->show(false);
   });
   animateContent(true, 0.1f);
@@ -191,6 +203,7 @@ void CardSelect::bindFrameUI() {
   if (titleText) {
     entry::setShown(titleText, true);
     entry::setText(titleText, room->name());
+    entry::setText(titleShadow, room->name());
   }
   if (auto* f = frame.get()) {
     // The frame's gradient: the room's frame colour at the top, its bottom colour below.
@@ -198,6 +211,7 @@ void CardSelect::bindFrameUI() {
     if (auto* bottom = f->find("Bottom")) widgets::setColor(bottom, color(room->frameBottomColor()));
   }
   entry::setShown(titleImage, false);
+  entry::setShown(titleShadow, static_cast<bool>(titleText));
   if (!room->currentBannerText().empty()) {
     entry::setText(bannerText, room->currentBannerText());
     entry::setShown(banner, true);
@@ -287,7 +301,9 @@ void CardSelect::animateContent(bool show, float delay) {
 
 void CardSelect::close() {
   if (_animating) return;
-  if (auto* curtain = system::Curtain::instance()) curtain->show(true);
+  // The lobby comes back at once under the shrinking room. The curtain is left as it is: it
+  // stands closed between rounds here, and showing it would hide the lobby and the waiting room.
+  if (auto* lobby = system::MainLobby::instance()) lobby->show(true, true, 0, nullptr);
   SoundManager::playSound(SoundManager::Sound::WOOSH_REVERSE);
   _animating = true;
   entry::setShown(nextBackgroundImage, false);
@@ -503,7 +519,13 @@ void CardSelect::showHelp() {
 }
 
 namespace {
-const bool kRegistered = (PopupManager::registerPopup(PopupManager::PopupId::CARD_SELECT, &CardSelect::build), true);
+const bool kRegistered = [] {
+  PopupManager::registerPopup(PopupManager::PopupId::CARD_SELECT, &CardSelect::build);
+  system::FeatureHooks::instance().openCardSelect = [](CardSelect::RoomPtr room, std::function<void()> refresh) {
+    CardSelect::open(std::move(room), std::move(refresh));
+  };
+  return true;
+}();
 }
 
 }  // namespace com::ostrevan::round

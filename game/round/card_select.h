@@ -90,7 +90,7 @@ class CardSelect : public com::ostrevan::system::Popup {
   engine::Handle<engine::GameObject> background, dragReferenceRect;
   engine::Handle<engine::GameObject> canvasGroup, frameCanvasGroup, contentCanvasGroup, arrowCanvasGroup,
       _blurCanvasGroup, _frameBlurCanvasGroup, _boosterCanvasGroup;
-  engine::Handle<engine::GameObject> titleText, playText, bannerText, stampProgressButton;
+  engine::Handle<engine::GameObject> titleText, titleShadow, playText, bannerText, stampProgressButton;
   engine::Handle<CardSelectPanel> cardSelectPanel;
   engine::Handle<TicketBetPanel> ticketBetPanel;
 

@@ -153,6 +153,10 @@ GameObject* CardSelect::build(GameObject* parent) {
   // ---- Controls
   GameObject* content = group(root, "Content");
   popup->contentCanvasGroup = content;
+  // A soft shadow keeps the white name legible on the lightest frame colours.
+  GameObject* titleShadow = box(content, "TitleShadow", {3, 474}, {1200, 96});
+  text(titleShadow, "", kScreenTitle, true, Color{0, 0, 0, 0.35f});
+  popup->titleShadow = titleShadow;
   GameObject* title = box(content, "Title", {0, 478}, {1200, 96});
   text(title, "", kScreenTitle, true, colors::white);
   popup->titleText = title;

@@ -14,6 +14,8 @@
 #include "game/round/card_select.h"
 #include "game/round/card_select_widgets.h"
 #include "game/round/ticket_bet_panel.h"
+#include "game/shell/main_lobby.h"
+#include "game/ui/scroll_rect_snap.h"
 #include "game/ui/sound_manager.h"
 
 namespace com::ostrevan::round {
@@ -63,6 +65,8 @@ void CardSelect::incrementLocation(int incrementBy) {
   if (!next || !isOnDevice(*next)) return;
   SoundManager::playSound(SoundManager::Sound::WOOSH);
   init(next);
+  if (auto* lobby = system::MainLobby::instance())
+    if (auto* snap = lobby->scrollRectSnap()) snap->scrollToLocation(next->location(), false);
   bindFrameUI();
   float factor = wideFactor();
   float startX = static_cast<float>(incrementBy) * ART_SPACING * (factor > 1.12f ? factor : 1.0f);
@@ -214,6 +218,10 @@ void CardSelect::onDragEnd() {
             if (popup->_currentLocation) entry::showRoomArt(popup->backgroundImage.get(), *popup->_currentLocation);
           });
   }
+  // The lobby behind follows, so that closing the popup comes back to this room's tile.
+  if (auto* lobby = system::MainLobby::instance())
+    if (auto* snap = lobby->scrollRectSnap(); snap && _currentLocation)
+      snap->scrollToIndex(_currentLocation->currentDisplayIndex(), true);
   bindUI();
 }
 

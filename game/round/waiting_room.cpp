@@ -14,6 +14,7 @@
 #include "game/data/location_context.h"
 #include "game/round/bingo_game.h"
 #include "game/round/card_select_widgets.h"
+#include "game/round/round_scene.h"
 #include "game/shell/error.h"
 #include "game/shell/feature_hooks.h"
 #include "game/shell/main_game.h"
@@ -99,11 +100,7 @@ void WaitingRoom::StartAfterFade() {
 void WaitingRoom::LoadBingoGameRoom() {
   engine::GameObject* room = nullptr;
   if (engine::Resources::has(GAME_ROOM_PATH)) room = engine::Resources::instantiate(GAME_ROOM_PATH);
-  if (!room) {
-    room = engine::GameObject::create(GAME_ROOM_NAME);
-    room->addComponent<BingoGame>();
-  }
-  room->setName(GAME_ROOM_NAME);
+  if (!room) room = RoundScene::createGameRoom();
   _gameRoom = room;
 }
 

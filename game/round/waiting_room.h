@@ -19,10 +19,9 @@ class WaitingRoom : public com::ostrevan::system::Popup {
  public:
   static constexpr float FADE_DURATION = 0.5f;
   static constexpr float GIVE_UP_SECONDS = 15.0f;
-  /// The game-room template's resource path; without a registration the room is a bare object
-  /// carrying the round controller.
+  /// The game-room template's resource path; without a registration the room is the round
+  /// screen's own game room.
   static constexpr const char* GAME_ROOM_PATH = "Prefabs/GAME_ROOM";
-  static constexpr const char* GAME_ROOM_NAME = "GAME_ROOM";
   static constexpr const char* GIVE_UP_TITLE = "UH OH!";
   static constexpr const char* GIVE_UP_MESSAGE =
       "The bingo room could not get ready in time.\nYou have not been charged any tickets.\n\n"

@@ -56,7 +56,6 @@ class RoundEntryTest : public testing_support::EngineTest {
     profile().setTickets(1000);
     engine::GameObject* lobby = engine::GameObject::create("Lobby");
     manager = lobby->addComponent<PopupManager>();
-    lobby->addComponent<system::MainLobby>();
     game = lobby->addComponent<MainGame>();
     tick(2, kStep);
   }

@@ -60,8 +60,8 @@ TEST_F(WaitingRoomTest, CountsDownFromThreeThenHandsTheRoundOver) {
   EXPECT_EQ(timer(), "3");
   EXPECT_NE(std::find(WaitingRoom::tips().begin(), WaitingRoom::tips().end(), widgets::text(room()->tipText.get())),
             WaitingRoom::tips().end());
-  EXPECT_EQ(engine::GameObject::findInScenes(WaitingRoom::GAME_ROOM_NAME), nullptr) << "made after the fade-in";
-  runUntil([] { return engine::GameObject::findInScenes(WaitingRoom::GAME_ROOM_NAME) != nullptr; }, 2.0f);
+  EXPECT_EQ(BingoGame::instance(), nullptr) << "made after the fade-in";
+  runUntil([] { return BingoGame::instance() != nullptr; }, 2.0f);
   EXPECT_NEAR(since(), 0.75f, 0.11f);
   run(0.45f);
   EXPECT_EQ(timer(), "3") << "still during the half-second pause";
@@ -71,7 +71,6 @@ TEST_F(WaitingRoomTest, CountsDownFromThreeThenHandsTheRoundOver) {
   float inGame = runUntil([this] { return game->state() == MainGame::GameState::IN_GAME; }, 8.0f);
   EXPECT_NEAR(inGame, 4.25f + 0.75f, 0.16f) << "hand-over after the countdown, the round 0.75 s later";
   ASSERT_NE(BingoGame::instance(), nullptr);
-  EXPECT_EQ(BingoGame::instance()->gameObject()->name(), WaitingRoom::GAME_ROOM_NAME);
   EXPECT_EQ(profile().Tickets(), tickets - 2) << "the round took 2 cards at 1 ticket";
   run(0.6f);
   EXPECT_EQ(room(), nullptr) << "faded out and closed";
@@ -119,7 +118,7 @@ TEST_F(WaitingRoomTest, WithoutASoundSetItGivesUpAfterFifteenSecondsAndChargesNo
   EXPECT_EQ(widgets::text(dialog->titleText.get()), "UH OH!");
   run(1.0f);
   EXPECT_EQ(room(), nullptr);
-  EXPECT_EQ(engine::GameObject::findInScenes(WaitingRoom::GAME_ROOM_NAME), nullptr) << "its game room went too";
+  EXPECT_EQ(BingoGame::instance(), nullptr) << "its game room went too";
   run(5.0f);
   EXPECT_EQ(count(MainGame::GameState::IN_GAME), 0) << "no round after the giving up";
   EXPECT_EQ(profile().Tickets(), tickets);
