@@ -11,6 +11,8 @@
 #include "engine/core/random.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_registry.h"
+#include "game/content/download_context.h"
+#include "game/content/downloadable_context.h"
 #include "game/content/plain_name.h"
 #include "game/shell/error.h"
 #include "platform/config/data_directory.h"
@@ -415,7 +417,92 @@ server::ServerRequestPtr CacheManager::downloadLevel(const std::string& roomName
   return downloadPackage(d, std::move(onComplete), [roomName] { showLevelDownloadFailed(roomName); });
 }
 
+server::ServerRequestPtr CacheManager::downloadLevel(const std::shared_ptr<DownloadableLocationContext>& context,
+                                                     DownloadCallback onComplete) {
+  if (!context || !context->locationContext()) return nullptr;
+  const std::string name = context->key();
+  std::weak_ptr<DownloadableLocationContext> weak = context;
+  return downloadLevel(name, context->url(), context->md5(), [weak, onComplete] {
+    if (auto c = weak.lock()) {
+      c->setUpdated(false);
+      DownloadContext::instance().save();
+    }
+    if (onComplete) onComplete();
+  });
+}
+
+template <class D>
+server::ServerRequestPtr CacheManager::downloadCosmetic(const std::shared_ptr<D>& context, DownloadCallback onComplete,
+                                                        DownloadCallback onError) {
+  if (!context) return nullptr;
+  PackageDownload d;
+  d.fileName = context->fileName();
+  d.url = context->url();
+  d.md5 = context->md5();
+  if (const CacheItem* item = _items.find(d.fileName); item && item->md5() == d.md5) return nullptr;
+  context->setDownloading(true);
+  std::weak_ptr<D> weak = context;
+  auto ended = [weak](const DownloadCallback& then) {
+    if (auto c = weak.lock()) {
+      c->setDownloading(false);
+      DownloadContext::instance().save();
+    }
+    if (then) then();
+  };
+  auto request = downloadPackage(d, [ended, onComplete] { ended(onComplete); }, [ended, onError] { ended(onError); });
+  if (!request) context->setDownloading(false);
+  return request;
+}
+
+server::ServerRequestPtr CacheManager::downloadAvatar(const std::shared_ptr<DownloadableAvatarContext>& context,
+                                                      DownloadCallback onComplete, DownloadCallback onError) {
+  return downloadCosmetic(context, std::move(onComplete), std::move(onError));
+}
+server::ServerRequestPtr CacheManager::downloadDaub(const std::shared_ptr<DownloadableDaubContext>& context,
+                                                    DownloadCallback onComplete, DownloadCallback onError) {
+  return downloadCosmetic(context, std::move(onComplete), std::move(onError));
+}
+server::ServerRequestPtr CacheManager::downloadBacker(const std::shared_ptr<DownloadableBackerContext>& context,
+                                                      DownloadCallback onComplete, DownloadCallback onError) {
+  return downloadCosmetic(context, std::move(onComplete), std::move(onError));
+}
+void CacheManager::deleteAvatar(const DownloadableAvatarContext& context) { deletePackage(context.fileName()); }
+void CacheManager::deleteDaub(const DownloadableDaubContext& context) { deletePackage(context.fileName()); }
+void CacheManager::deleteBacker(const DownloadableBackerContext& context) { deletePackage(context.fileName()); }
+
 // ---- Images ----------------------------------------------------------------------------------
+
+void CacheManager::getLobbyBannerTexture(TextureCallback onComplete) {
+  const auto& banner = DownloadContext::instance().lobbyBanner();
+  std::string url;
+  if (banner.is_object() && banner.contains("url") && banner["url"].is_string()) url = banner["url"].get<std::string>();
+  if (url.empty()) return;
+  fetchImage(url, LOBBY_BANNER_FILENAME, DownloadContext::instance().contentMd5(), std::move(onComplete), true);
+}
+
+void CacheManager::getLobbyParticleTexture(TextureCallback onComplete) {
+  const std::string url = DownloadContext::instance().lobbyParticleURL();
+  if (url.empty()) return;
+  fetchImage(url, LOBBY_PARTICLE_FILENAME, DownloadContext::instance().contentMd5(), std::move(onComplete), true);
+}
+
+void CacheManager::getPostcardTexture(const DownloadableLocationContext& context, TextureCallback onComplete) {
+  if (!context.locationContext()) return;
+  const std::string url = context.locationContext()->postcardContext().postcardImageUrl();
+  if (url.empty()) return;
+  fetchImage(url, context.key() + "_Postcard", context.md5(), std::move(onComplete), true);
+}
+
+void CacheManager::getLevelTitleTexture(const DownloadableLocationContext& context, TextureCallback onComplete) {
+  if (!context.locationContext() || context.frameTitleUrl().empty()) return;
+  fetchImage(context.frameTitleUrl(), context.key() + "_Title", context.md5(), std::move(onComplete), true);
+}
+
+void CacheManager::getLevelPreviewTexture(const DownloadableLocationContext& context, TextureCallback onComplete) {
+  // An empty address makes no request: the client would only fail it.
+  if (!context.locationContext() || context.previewUrl().empty()) return;
+  fetchImage(context.previewUrl(), context.key() + "_Preview", context.md5(), std::move(onComplete), true);
+}
 
 void CacheManager::fetchImage(const std::string& url, const std::string& fileName, const std::string& tag,
                               TextureCallback onComplete, bool blankOnBroken, DownloadCallback onFailed) {

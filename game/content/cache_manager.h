@@ -26,6 +26,11 @@
 
 namespace com::ostrevan::content {
 
+class DownloadableLocationContext;
+class DownloadableAvatarContext;
+class DownloadableDaubContext;
+class DownloadableBackerContext;
+
 /// One index entry.
 class CacheItem {
  public:
@@ -187,6 +192,20 @@ class CacheManager : public engine::Component {
   /// failure shows the message dialog that names the room.
   server::ServerRequestPtr downloadLevel(const std::string& roomName, const std::string& url, const std::string& md5,
                                          DownloadCallback onComplete);
+  /// The same for a registered room: on success its `updated` mark goes and the registry is saved.
+  server::ServerRequestPtr downloadLevel(const std::shared_ptr<DownloadableLocationContext>& context,
+                                         DownloadCallback onComplete);
+  /// A cosmetic's package, sent at once: the descriptor reads `downloading` meanwhile, and the
+  /// registry is saved when the download ends either way. None when current or not registered.
+  server::ServerRequestPtr downloadAvatar(const std::shared_ptr<DownloadableAvatarContext>& context,
+                                          DownloadCallback onComplete, DownloadCallback onError);
+  server::ServerRequestPtr downloadDaub(const std::shared_ptr<DownloadableDaubContext>& context,
+                                        DownloadCallback onComplete, DownloadCallback onError);
+  server::ServerRequestPtr downloadBacker(const std::shared_ptr<DownloadableBackerContext>& context,
+                                          DownloadCallback onComplete, DownloadCallback onError);
+  void deleteAvatar(const DownloadableAvatarContext& context);
+  void deleteDaub(const DownloadableDaubContext& context);
+  void deleteBacker(const DownloadableBackerContext& context);
   /// The dialog a failed room download shows.
   static void showLevelDownloadFailed(const std::string& roomName);
 
@@ -205,6 +224,14 @@ class CacheManager : public engine::Component {
   /// A broken image (one that decoded to nothing, or to exactly 192 bytes of pixels) loses its
   /// file and entry and becomes a blank 1x1 image, or none when `useBlank` is false.
   TexturePtr tryFixBrokenTexture(TexturePtr texture, const std::string& fileName, bool useBlank);
+  /// The lobby's banner and particle pictures (tagged with the registry's content MD5) and a
+  /// registered room's postcard, title and preview pictures (tagged with the room's MD5). An
+  /// empty address does nothing; a failed download reports nothing.
+  void getLobbyBannerTexture(TextureCallback onComplete);
+  void getLobbyParticleTexture(TextureCallback onComplete);
+  void getPostcardTexture(const DownloadableLocationContext& context, TextureCallback onComplete);
+  void getLevelTitleTexture(const DownloadableLocationContext& context, TextureCallback onComplete);
+  void getLevelPreviewTexture(const DownloadableLocationContext& context, TextureCallback onComplete);
 
  protected:
   void awake() override;
@@ -213,6 +240,9 @@ class CacheManager : public engine::Component {
 
  private:
   static TexturePtr blankTexture();
+  template <class D>
+  server::ServerRequestPtr downloadCosmetic(const std::shared_ptr<D>& context, DownloadCallback onComplete,
+                                            DownloadCallback onError);
   CacheDictionary _items;
   std::map<std::string, TexturePtr> _textures;
   bool _hasMinimumRequiredDiskSpace = true;

@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "game/content/asset_bundle_manager.h"
+#include "game/content/async_content_image.h"
 #include "game/content/cache_manager.h"
 #include "game/content/download_context.h"
 #include "game/data/user_info.h"
@@ -135,6 +136,7 @@ void GameReset::cleanUp() {
   if (auto* packages = com::ostrevan::content::AssetBundleManager::instance())
     engine::destroy(packages->gameObject());
   if (auto* cache = com::ostrevan::content::CacheManager::instance()) engine::destroy(cache->gameObject());
+  com::ostrevan::content::AsyncCosmeticImage::resetShared();
 }
 
 }  // namespace com::ostrevan::system
