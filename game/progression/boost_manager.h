@@ -33,11 +33,14 @@ class BoostManager {
   BoostManager(const BoostManager&) = delete;
   BoostManager& operator=(const BoostManager&) = delete;
 
-  /// True while the boost has an end time.
+  /// True while the boost has an end time: its expiry stamp in the profile's collections is
+  /// above 0 (a paused boost counts as active).
   bool activeByType(BoostType type) const;
   /// The player's switches of the switchable boosts; on unless switched off.
   bool autoDaubOn() const;
   bool daubHintOn() const;
+  bool daubSecurityOn() const;
+  bool unlimitedPowerupsOn() const;
   void addMinutesByType(BoostType type, int minutes, bool overwrite);
 
   using OnBoostToggled = engine::Event<BoostType, bool>;

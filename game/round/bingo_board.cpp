@@ -150,6 +150,11 @@ void BingoBoard::selectNumber(int number, bool ignoreAnim) {
     _host->gainXp(std::nullopt);
     _host->notifyNumberWonEvent(number);
     checkForBingoWin();
+    NumberSelectedEvent.invoke(number);
+    int pos = positionOf(number);
+    if (_squares[static_cast<std::size_t>(pos)].specialType() != BingoSquare::SpecialSquareType::NONE)
+      onSpecialSquareWon(pos);
+    return;
   }
   NumberSelectedEvent.invoke(number);
 }
@@ -375,7 +380,11 @@ void BingoBoard::freeDaub(float delay, bool impossible) {
     _winningNumbers.push_back(square->number());
     if (_host) _host->gainXp(std::nullopt);
     square->animateFreeDaub(delay);
-    SquareFreeDaubedEvent.invoke(positionOfSquare(square), delay);
+    int pos = positionOfSquare(square);
+    SquareFreeDaubedEvent.invoke(pos, delay);
+    // The square pays once its daub has landed on screen.
+    if (square->specialType() != BingoSquare::SpecialSquareType::NONE)
+      later(delay + FREE_DAUB_PAY_SECONDS, [this, pos] { onSpecialSquareWon(pos); });
   }
   checkForBingoWin();
 }
@@ -386,6 +395,55 @@ void BingoBoard::setSpecialSquare(int position, BingoSquare::SpecialSquareType t
   if (square.specialType() != BingoSquare::SpecialSquareType::NONE) return;
   square.setSpecialType(type);
   SpecialSquareSetEvent.invoke(position, type, delay, instant);
+}
+
+void BingoBoard::setEventSquare(int position, const std::string& eventName, int currencyIndex, int amount, float delay,
+                                bool instant) {
+  if (position < 0 || position >= SQUARE_COUNT) return;
+  BingoSquare& square = _squares[static_cast<std::size_t>(position)];
+  if (square.specialType() != BingoSquare::SpecialSquareType::NONE) return;
+  square.setEvent(eventName, currencyIndex, amount);
+  setSpecialSquare(position, BingoSquare::SpecialSquareType::EVENT, delay, instant);
+}
+
+void BingoBoard::onSpecialSquareWon(int position) {
+  if (position < 0 || position >= SQUARE_COUNT) return;
+  const BingoSquare& square = _squares[static_cast<std::size_t>(position)];
+  if (square.specialType() == BingoSquare::SpecialSquareType::INSTA_WIN) {
+    handleWonBingo(WinLine::INSTA);
+    _winnerIndex.assign(1, position);
+    _animatingBingo = true;
+    showBingoAnim();
+    later(0.0f, [this] { _animatingBingo = false; });
+  }
+  if (_host) _host->onSpecialSquareWon(_boardIndex, position);
+}
+
+bool BingoBoard::checkForMissedBingos() {
+  if (!_host) return false;
+  Positions candidates;
+  const auto& called = _host->calledNumbers();
+  for (int number : called) {
+    int pos = positionOf(number);
+    if (pos >= 0) candidates.set(static_cast<std::size_t>(pos));
+  }
+  for (int p = 0; p < SQUARE_COUNT; ++p)
+    if (_squares[static_cast<std::size_t>(p)].freeDaubbed()) candidates.set(static_cast<std::size_t>(p));
+  // Counted before the claim daubs them, so the lines the claim is about to win still count.
+  int missed = 0;
+  {
+    auto keep = _winnerIndex;
+    missed = testWinner(candidates, false);
+    _winnerIndex = keep;
+  }
+  int n = 0;
+  for (int p = 0; p < SQUARE_COUNT; ++p) {
+    int number = _squares[static_cast<std::size_t>(p)].number();
+    if (p == CENTER || std::find(called.begin(), called.end(), number) == called.end()) continue;
+    ++n;
+    later(static_cast<float>(n) * 0.075f, [this, number] { selectNumber(number, true); });
+  }
+  return missed >= 1;
 }
 
 int BingoBoard::positionOfSquare(const BingoSquare* square) const {

@@ -110,7 +110,12 @@ class BingoBoard {
     virtual void incrementPatterns(SpecialPatterns pattern) = 0;
     /// Runs `callback` once after `seconds`, for as long as the round's cards exist.
     virtual void setTimeout(float seconds, std::function<void()> callback) = 0;
+    /// A special square of a card was daubed and is to pay (after any line of that daub).
+    virtual void onSpecialSquareWon(int /*boardIndex*/, int /*position*/) {}
   };
+
+  /// How long a free daub's animation runs before its square pays.
+  static constexpr float FREE_DAUB_PAY_SECONDS = 0.5f;
 
   explicit BingoBoard(Host* host = nullptr);
   BingoBoard(const BingoBoard&) = delete;
@@ -160,6 +165,15 @@ class BingoBoard {
   /// Gives a plain square its special kind and tells the views (a square that already has a
   /// kind keeps it).
   void setSpecialSquare(int position, BingoSquare::SpecialSquareType type, float delay, bool instant);
+  /// Makes a plain square a live-event currency square (kind EVENT).
+  void setEventSquare(int position, const std::string& eventName, int currencyIndex, int amount, float delay,
+                      bool instant);
+  /// Pays the special square at a position: an insta-win is a full bingo on the card, every
+  /// other kind is paid by the round.
+  void onSpecialSquareWon(int position);
+  /// The daub-security claim: daubs every called number of the card one after another and tells
+  /// whether a line was complete among them that had not been won.
+  bool checkForMissedBingos();
   /// The position of one of this card's squares, -1 for any other.
   int positionOfSquare(const BingoSquare* square) const;
 

@@ -38,6 +38,10 @@ BingoGame::BingoGame() {
     BingoBoard* b = board.get();
     NumberCalledEvent.add(b, [b](int n) { b->onNumberCalled(n); });
     ResetEvent.add(b, [b] { b->onReset(); });
+    b->SpecialSquareSetEvent.add(this, [this, b](int position, BingoSquare::SpecialSquareType type, float delay,
+                                                 bool instant) {
+      SpecialSquareLaidEvent.invoke(b->boardIndex(), position, type, delay, instant);
+    });
   }
 }
 

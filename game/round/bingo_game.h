@@ -12,6 +12,7 @@
 // RoundOdds) that run without the engine.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,10 +31,12 @@
 #include "game/round/round_earnings_context.h"
 #include "game/data/location_sound_context.h"
 #include "game/round/round_odds.h"
+#include "game/round/round_results_hand_over.h"
 #include "game/ui/sound_manager.h"
 
 namespace com::ostrevan::data {
 class LocationContext;
+class SettingsContext;
 }
 
 namespace com::ostrevan::round {
@@ -84,6 +87,17 @@ class BingoGame : public engine::Component, public BingoBoard::Host {
   /// Near the end of `init`, once the cards are built.
   OnInit InitEvent;
 
+  // Events for the round's views, with the card and square they concern.
+  /// A special square was laid on a card: card, position, kind, appear delay, quiet appearance.
+  engine::Event<int, int, BingoSquare::SpecialSquareType, float, bool> SpecialSquareLaidEvent;
+  /// A daubed special square paid: card, position, kind, amount (coins, tickets, experience,
+  /// pieces, currency; 1 for a chest, 0 for an insta-win, whose bingo is its payment).
+  engine::Event<int, int, BingoSquare::SpecialSquareType, int> SpecialSquarePaidEvent;
+  /// The daub-security claim found a missed line on a card (its numbers are being daubed).
+  engine::Event<int> MissedLineEvent;
+  /// The round-over banner shows.
+  engine::Event<> RoundOverShownEvent;
+
   // ---- Set-up -------------------------------------------------------------------------
   /// Starts a round. Refused, with a log and nothing charged, without a room, with a card
   /// count outside 1 to 4, or when the tickets do not cover the cards.
@@ -105,8 +119,15 @@ class BingoGame : public engine::Component, public BingoBoard::Host {
   /// The entry step of PLAYING.
   void startGame();
 
-  /// Lays out the round's special squares on plain squares of the active cards.
-  void setSpecialSquares();
+  /// Lays out the round's special squares on plain squares of the active cards. `forceStamps`:
+  /// pieces still needed per rank index in the tutorial room, none elsewhere.
+  void setSpecialSquares(std::optional<std::vector<int>> forceStamps, bool forceChest, bool forceEpicChest);
+  /// What the tutorial room still needs for its first stamp completion (8 counts, RED to GOLD);
+  /// set by the stamp collections. Without it the tutorial's stamps come from the odds.
+  static std::function<std::vector<int>(const data::LocationContext&)>& tutorialStampsNeeded();
+  /// The game's tuning table (stamp odds and stamp colour odds), replaced by the content
+  /// manifest's when it arrives.
+  static data::SettingsContext& tuningSettings();
   void applyCustomUI();
   void positionActiveBoostDisplay(bool instant);
   /// The analytics parameters of the round's "PlayLocation" event.
@@ -129,6 +150,22 @@ class BingoGame : public engine::Component, public BingoBoard::Host {
   void selectNumberAllBoards(int number);
   void notifyEarningsUpdated() { RoundStatsGainedEvent.invoke(); }
   void saveProgress();
+  void onSpecialSquareWon(int boardIndex, int position) override;
+
+  // ---- Special-square payments ----------------------------------------------------------
+  /// Each returns what it paid.
+  int gainCoins();
+  int gainTickets();
+  void gainChest();
+  void gainEpicChest();
+  void gainStampPiece(int rank, int amount);
+  /// Nothing when the event has no saved progress; saves the round's progress otherwise.
+  bool gainEventCurrency(const std::string& eventName, int currencyIndex, int amount);
+
+  // ---- Powerups -------------------------------------------------------------------------
+  void usePowerup(PowerupManager::Powerup powerupToUse);
+  /// Opens the no-powerups popup; the round stays paused until it closes.
+  static std::function<bool()>& openNoPowerupsPopup();
 
   // ---- End of the round ---------------------------------------------------------------
   void startRoundEnd(float delay);
@@ -136,6 +173,18 @@ class BingoGame : public engine::Component, public BingoBoard::Host {
   void finishRound();
   void showGameOver();
   void reset();
+  /// The bingos-left board's end button: accepted in ENDING while no extra ball is on its way.
+  bool endRoundEarly();
+  /// The settings popup's abandon button: to GAME_OVER from any state.
+  void abandonRound();
+  /// Whether the round, as it stands, would be refunded: at most 10 balls and no achievement
+  /// advanced.
+  bool refundable() const { return RoundResultsHandOver::refundable(_currentCall, _achievementIncremented); }
+  /// Where the results go; the live shell's services unless replaced (tests).
+  RoundResultsHandOver::Services& handOverServices() { return _handOverServices; }
+  /// The hand-over chosen at the end of the last round, once it ran.
+  const std::optional<RoundResultsHandOver::Decision>& lastHandOver() const { return _lastHandOver; }
+  bool extraBallPending() const { return _extraBallPending; }
 
   // ---- What the cards ask -------------------------------------------------------------
   const std::vector<int>& currentBalls() const override { return _currentBalls; }
@@ -212,6 +261,10 @@ class BingoGame : public engine::Component, public BingoBoard::Host {
   void enterEndingFromCalls(bool allowExtraBall);
   void startExtraBallSequence();
   void queueIntroTutorial();
+  void queueRoundOverTutorial(float delay);
+  void transitionToResults();
+  void decideResults();
+  void laySpecialSquaresForRound();
   /// The room caller's line, or its other take once in 9 when there is one.
   void playVoice(data::LocationSoundContext::Voice voice);
 
@@ -252,6 +305,10 @@ class BingoGame : public engine::Component, public BingoBoard::Host {
   int _pendingBingos = 0;
   bool _waitingForPendingBingos = false;
   bool _destroyed = false;
+  bool _extraBallPending = false;
+  bool _handedOver = false;
+  RoundResultsHandOver::Services _handOverServices = RoundResultsHandOver::Services::live();
+  std::optional<RoundResultsHandOver::Decision> _lastHandOver;
 };
 
 }  // namespace com::ostrevan::round

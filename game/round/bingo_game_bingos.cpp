@@ -140,6 +140,7 @@ void BingoGame::gainXp(std::optional<int> amount) {
   int xp = amount ? *amount : (_currentLocation ? _currentLocation->xpPerDaub() : 0);
   int gained = data::UserInfo::instance().gainXp(xp, true);
   _roundEarnings.xp += gained;
+  saveProgress();
   if (amount) SpecialSquareWonEvent.invoke(BingoSquare::SpecialSquareType::XP);
   notifyEarningsUpdated();
 }

@@ -76,6 +76,8 @@ void BingoGame::enterEndingFromCalls(bool allowExtraBall) {
 void BingoGame::startExtraBallSequence() {
   using engine::Ease;
   using engine::Tween;
+  // The round cannot be ended by the player until the extra ball has been called.
+  _extraBallPending = true;
   if (!oneMoreBallMesage) {
     later(3.75f, [this] { callOneLastBall(); });
     return;
@@ -91,11 +93,15 @@ void BingoGame::startExtraBallSequence() {
 }
 
 void BingoGame::callOneLastBall() {
-  if (!shellInGame() || _state == BingoGameState::GAME_OVER) return;
+  if (!shellInGame() || _state == BingoGameState::GAME_OVER) {
+    _extraBallPending = false;
+    return;
+  }
   if (_paused) {
     later(PAUSED_RETRY_SECONDS, [this] { callOneLastBall(); });
     return;
   }
+  _extraBallPending = false;
   if (_currentCall >= MAX_CALLS) return;
   int ball = _currentBalls[static_cast<std::size_t>(_currentCall)];
   _calledNumbers.push_back(ball);

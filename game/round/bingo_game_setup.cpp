@@ -187,7 +187,7 @@ void BingoGame::startGame() {
   }
 
   saveProgress();
-  setSpecialSquares();
+  laySpecialSquaresForRound();
   if (gameObject() && gameObject()->activeInHierarchy()) startCoroutine(firstCallDelay());
 }
 

@@ -13,6 +13,9 @@ void BingoSquare::Init(int number) {
 void BingoSquare::clear() {
   _specialType = SpecialSquareType::NONE;
   _stampRank = 0;
+  _eventName.clear();
+  _eventCurrencyIndex = 0;
+  _eventCurrencyAmount = 0;
   _won = false;
   _daubbed = false;
   _freeDaubbed = _isCenterSquare;

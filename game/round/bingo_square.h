@@ -5,6 +5,7 @@
 // text, daub mark, special-square art, highlights) observe this record.
 
 #include <cstdint>
+#include <string>
 
 namespace com::ostrevan::round {
 
@@ -39,6 +40,15 @@ class BingoSquare {
   bool isCenterSquare() const { return _isCenterSquare; }
   int stampRank() const { return _stampRank; }
   void setStampRank(int rank) { _stampRank = rank; }
+  /// A live-event currency square: the event's name, which of its currencies and how much.
+  const std::string& eventName() const { return _eventName; }
+  int eventCurrencyIndex() const { return _eventCurrencyIndex; }
+  int eventCurrencyAmount() const { return _eventCurrencyAmount; }
+  void setEvent(std::string name, int currencyIndex, int amount) {
+    _eventName = std::move(name);
+    _eventCurrencyIndex = currencyIndex;
+    _eventCurrencyAmount = amount;
+  }
 
   /// The card's events reach the square through these.
   void onNumberWon(int number);
@@ -54,6 +64,9 @@ class BingoSquare {
   bool _freeDaubbed = false;
   bool _isCenterSquare = false;
   int _stampRank = 0;
+  std::string _eventName;
+  int _eventCurrencyIndex = 0;
+  int _eventCurrencyAmount = 0;
 };
 
 }  // namespace com::ostrevan::round

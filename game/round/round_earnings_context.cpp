@@ -7,6 +7,13 @@ namespace com::ostrevan::round {
 
 std::string RoundEarningsContext::toJson() const { return platform::json::toJson(*this).dump(); }
 
+void RoundEarningsContext::reset() {
+  collectibles::StampEarningsContext stamps = stampEarningsContext;
+  stamps.reset();
+  *this = RoundEarningsContext{};
+  stampEarningsContext = stamps;
+}
+
 void RoundEarningsContext::save() const {
   platform::PreferenceStore::instance().setString(PLAYER_PREF_KEY, toJson());
 }

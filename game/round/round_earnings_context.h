@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/collectibles/stamp_earnings_context.h"
 #include "game/data/location.h"
+#include "game/events/event_earnings_context.h"
 
 namespace com::ostrevan::round {
 
@@ -42,14 +44,16 @@ class RoundEarningsContext {
   std::vector<int> completedAchievements;
   std::vector<std::string> completedWeeklyAchievements;
   data::Location location = data::Location::NONE;
+  collectibles::StampEarningsContext stampEarningsContext;
+  events::EventEarningsContext eventEarningsContext;
 
   /// True exactly when no experience was gained.
   bool isEmpty() const { return xp == 0; }
   /// A daily achievement was completed or the awardometer moved (the weekly rewards join this
   /// test with the achievements).
   bool shouldShowAchievementsPopup() const { return !completedAchievements.empty() || hasAwardometer; }
-  /// Returns the record to its empty state.
-  void reset() { *this = RoundEarningsContext{}; }
+  /// Returns the record to its empty state; the stamp book's two pending flags outlive it.
+  void reset();
   /// Writes the record's JSON under "gameInProgress".
   void save() const;
   std::string toJson() const;
@@ -82,7 +86,10 @@ class RoundEarningsContext {
     v("completedAchievements", completedAchievements);
     v("completedWeeklyAchievements", completedWeeklyAchievements);
     v("location", location);
+    v("stampEarningsContext", stampEarningsContext);
+    v("eventEarningsContext", eventEarningsContext);
   }
+  bool operator==(const RoundEarningsContext&) const = default;
 };
 
 }  // namespace com::ostrevan::round

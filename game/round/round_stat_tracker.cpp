@@ -14,8 +14,7 @@ int RoundStatTracker::getStat(const RoundEarningsContext& e, Stat trackedStat) {
     case Stat::CHEST: return e.chests + e.epicChests;
     case Stat::TICKET: return e.tickets;
     case Stat::XP: return e.xp;
-    // Stamp pieces are counted once the round's stamp earnings exist; until then none.
-    case Stat::STAMP: return 0;
+    case Stat::STAMP: return e.stampEarningsContext.totalStamps();
     case Stat::BINGO: return e.bingos;
     case Stat::PATTERN: return e.patterns;
   }

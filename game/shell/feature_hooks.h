@@ -56,6 +56,8 @@ struct FeatureHooks {
   std::function<bool(const Earnings&)> openRoundEarningsPopup;
   /// Hides the full-screen normal/VIP transition at once.
   std::function<void()> hideVipTransition;
+  /// Shows the full-screen VIP transition; `onCovered` runs once it covers the screen.
+  std::function<void(Done onCovered)> showVipTransition;
 
   // ---- Collectibles -------------------------------------------------------------------
   std::function<bool()> hasNewUnlockedAvatar;
