@@ -62,14 +62,18 @@ void BingoGame::roundCountDown(float delay) {
       .setDelay(delay)
       .setName(kCountdownName)
       .setOnUpdate([this, lastTick](float v) {
-        if (_state == BingoGameState::GAME_OVER) {
+        BingoGame* self = this;
+        std::shared_ptr<int> last = lastTick;
+        bool over = _state == BingoGameState::GAME_OVER;
+        // Cancelling frees this very callback, so nothing of it is touched after that.
+        if (over) {
           engine::Tween::cancelByName(kCountdownName);
           v = 0.0f;
         }
         int tick = static_cast<int>(v);
-        if (tick == *lastTick) return;
-        *lastTick = tick;
-        RoundEndCountdownTickEvent.invoke(tick);
+        if (tick == *last) return;
+        *last = tick;
+        self->RoundEndCountdownTickEvent.invoke(tick);
       })
       .setOnComplete([this] {
         if (_state != BingoGameState::GAME_OVER) switchState(BingoGameState::GAME_OVER);
