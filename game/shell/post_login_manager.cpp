@@ -267,24 +267,30 @@ void PostLoginManager::resumeUnfinishedRound() {
     return;
   }
   RoundEarningsContext& r = *parsed;
+  // The saved record comes from disk: it must name a room of the catalogue, and its cards and
+  // bet are kept within what a round there could cost before anything is paid back or shown.
+  int maxCost = -1;
+  if (auto* downloads = com::ostrevan::content::DownloadManager::instance())
+    for (const auto& room : downloads->locations())
+      if (room && room->location() == r.location && r.location != com::ostrevan::data::Location::NONE) {
+        maxCost = 0;
+        for (int cost : room->cardTicketCosts()) maxCost = std::max(maxCost, cost);
+      }
+  if (maxCost < 0) {
+    engine::Log::error("The saved round names room {}, which the game does not have; it is dropped without a refund.",
+                       static_cast<int>(r.location));
+    prefs().deleteKey(kGameInProgress);
+    return;
+  }
+  r.cardsPlayed = std::clamp(r.cardsPlayed, 1, 4);
+  r.betPerCard = std::clamp(r.betPerCard, 0, maxCost);
   MainGame* game = MainGame::instance();
   if (r.isEmpty() && !r.shouldShowAchievementsPopup()) {
     if (game) game->switchState(MainGame::GameState::MAIN_LOBBY);
     if (r.ballsCalled <= 10) {
       UserInfo& user = UserInfo::instance();
-      // The saved record comes from disk: keep the refund within what the round could cost.
-      int cards = std::clamp(r.cardsPlayed, 1, 4);
-      int maxCost = 0, anyRoomMax = 0;
-      if (auto* downloads = com::ostrevan::content::DownloadManager::instance())
-        for (const auto& room : downloads->locations())
-          if (room)
-            for (int cost : room->cardTicketCosts()) {
-              anyRoomMax = std::max(anyRoomMax, cost);
-              if (room->location() == r.location) maxCost = std::max(maxCost, cost);
-            }
-      if (maxCost == 0) maxCost = anyRoomMax;  // a room the catalogue no longer has
-      int bet = std::clamp(r.betPerCard, 0, maxCost);
-      user.tickets += bet * cards;
+      int cards = r.cardsPlayed;
+      user.tickets += r.betPerCard * cards;
       user.collections.cardsPlayed = std::max(0, user.collections.cardsPlayed - cards);
       user.save(true);
       Error::showMessage(REFUND_TITLE, REFUND_MESSAGE, "Thanks!", "Cancel", nullptr, nullptr, true);

@@ -1,5 +1,5 @@
-// A round killed mid-play comes back at the next start: a child process plays a round against an
-// on-disk store, saving its earnings after every ball and daub as the controller does, and is
+// A round killed mid-play comes back at the next start: a child process plays a real round
+// (the round controller on an on-disk store, daubing every called number when asked) and is
 // killed with SIGKILL at a random ball; the parent then starts the game on the same store.
 
 #include <gtest/gtest.h>
@@ -11,10 +11,13 @@
 #include <random>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "game/content/download_manager.h"
+#include "game/data/location_context.h"
 #include "game/data/user_info.h"
+#include "game/round/bingo_game.h"
 #include "game/round/round_earnings_context.h"
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/feature_hooks.h"
@@ -28,7 +31,10 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
+using com::ostrevan::data::LocationContext;
 using com::ostrevan::data::UserInfo;
+using com::ostrevan::round::BingoGame;
+using com::ostrevan::round::BingoSettings;
 using com::ostrevan::round::RoundEarningsContext;
 using com::ostrevan::system::FeatureHooks;
 using com::ostrevan::system::Ftux;
@@ -38,26 +44,45 @@ using com::ostrevan::system::PostLoginManager;
 
 namespace {
 
-constexpr int kBet = 4;
 constexpr int kCards = 2;
 
-/// The child: plays balls one by one, saving after each (and after the daub that follows it
-/// when `daubs`), and reports each saved ball on the pipe. Never returns.
-[[noreturn]] void playUntilKilled(const std::filesystem::path& store, int reportFd, bool daubs) {
+/// The child: plays a round of the real controller on the store, daubing every called number
+/// on every card when `daubs`, and reports each ball once the controller has called (and saved)
+/// it, then waits for the parent's word to go on. No opponent calls bingo, so the round runs past any ball the parent waits for. Never
+/// returns.
+[[noreturn]] void playUntilKilled(const std::filesystem::path& store, int reportFd, int ackFd, bool daubs, int bet) {
+  engine::Engine::reset();
   platform::PreferenceStore::install(platform::SqlitePreferenceStore::open(store));
-  RoundEarningsContext earnings;
-  earnings.betPerCard = kBet;
-  earnings.cardsPlayed = kCards;
-  earnings.save();
-  for (int ball = 1; ball <= 74; ++ball) {
-    earnings.ballsCalled = ball;
-    earnings.save();
-    if (daubs) {
-      earnings.xp += 10;
-      earnings.save();
-    }
-    if (write(reportFd, &ball, sizeof ball) != sizeof ball) break;
-    usleep(2000);
+  UserInfo::setInstance(nullptr);
+  UserInfo::instance().tickets = 1000;
+  Ftux::markAllComplete();
+  com::ostrevan::content::DownloadManager catalogue;
+  std::shared_ptr<LocationContext> room;
+  for (const auto& r : catalogue.locations())
+    if (r->location() == com::ostrevan::data::Location::HOTSPRINGS) room = std::make_shared<LocationContext>(*r);
+  if (!room) _exit(2);
+  room->_ballDelaySeconds = {0.2f, 0.2f, 0.2f, 0.2f};
+
+  MainGame* shell = engine::GameObject::create("MainGame")->addComponent<MainGame>();
+  engine::Engine::tick(0.05f);
+  shell->switchState(MainGame::GameState::IN_GAME);
+  BingoGame* game = engine::GameObject::create("GameRoom")->addComponent<BingoGame>();
+  engine::Engine::tick(0.05f);
+  BingoSettings settings;
+  platform::json::readInto(settings, R"({"_bingoOdds": [[1.0]]})");
+  game->setBingoSettings(settings);
+  if (!game->init(room, kCards, bet, false)) _exit(3);
+
+  int reported = 0;
+  while (reported < BingoGame::MAX_CALLS) {
+    engine::Engine::tick(0.05f);
+    if (game->currentCall() <= reported) continue;
+    reported = game->currentCall();
+    if (daubs) game->selectNumberAllBoards(game->calledNumbers().back());
+    if (write(reportFd, &reported, sizeof reported) != sizeof reported) break;
+    // The parent lets the round go on, or kills it right here.
+    char go = 0;
+    if (read(ackFd, &go, 1) != 1) break;
   }
   _exit(0);
 }
@@ -88,27 +113,35 @@ class RoundCrashResume : public testing_support::EngineTest {
 
   /// Forks the child and kills it once it has reported ball `killAt`; returns the last ball
   /// the child reported.
-  int playAndKill(int killAt, bool daubs) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
+  int playAndKill(int killAt, bool daubs, int bet) {
+    int reports[2], acks[2];
+    EXPECT_EQ(pipe(reports), 0);
+    EXPECT_EQ(pipe(acks), 0);
     pid_t child = fork();
     if (child == 0) {
-      close(fds[0]);
-      playUntilKilled(dir / "prefs.sqlite", fds[1], daubs);
+      close(reports[0]);
+      close(acks[1]);
+      playUntilKilled(dir / "prefs.sqlite", reports[1], acks[0], daubs, bet);
     }
-    close(fds[1]);
+    close(reports[1]);
+    close(acks[0]);
     int ball = 0, last = 0;
-    while (read(fds[0], &ball, sizeof ball) == sizeof ball) {
+    while (read(reports[0], &ball, sizeof ball) == sizeof ball) {
       last = ball;
       if (ball >= killAt) {
         kill(child, SIGKILL);
         break;
       }
+      char go = 1;
+      if (write(acks[1], &go, 1) != 1) break;
     }
     int status = 0;
     waitpid(child, &status, 0);
-    close(fds[0]);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    close(reports[0]);
+    close(acks[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child ended with exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << " or signal "
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return last;
   }
 
@@ -129,13 +162,17 @@ class RoundCrashResume : public testing_support::EngineTest {
 
 TEST_F(RoundCrashResume, AKilledRoundResumesIntoItsResultsOrIsRefundedOnce) {
   std::mt19937 pick(20261226);
+  int bet = 0;
+  for (const auto& r : catalogue->locations())
+    if (r->location() == com::ostrevan::data::Location::HOTSPRINGS) bet = r->cardTicketCosts().front();
+  ASSERT_GT(bet, 0);
   struct Case {
     const char* what;
     int lowest, highest;
     bool daubs;
   };
   const Case cases[] = {
-      {"daubed, killed at a random ball: the earnings open", 1, 60, true},
+      {"daubed, killed at a random ball: the earnings open", 5, 60, true},
       {"no daub, killed within 10 balls: refunded", 1, 10, false},
       {"no daub, killed after 10 balls: dropped", 11, 60, false},
   };
@@ -144,7 +181,11 @@ TEST_F(RoundCrashResume, AKilledRoundResumesIntoItsResultsOrIsRefundedOnce) {
     TearDown();
     SetUp();
     int killAt = std::uniform_int_distribution<int>(c.lowest, c.highest)(pick);
-    int lastReported = playAndKill(killAt, c.daubs);
+    SCOPED_TRACE(killAt);
+    // Each case starts from a fresh store: the previous case's saved round is not this one's.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      std::filesystem::remove(dir / (std::string("prefs.sqlite") + suffix));
+    int lastReported = playAndKill(killAt, c.daubs, bet);
     ASSERT_EQ(lastReported, killAt);
 
     platform::PreferenceStore::install(platform::SqlitePreferenceStore::open(dir / "prefs.sqlite"));
@@ -152,38 +193,42 @@ TEST_F(RoundCrashResume, AKilledRoundResumesIntoItsResultsOrIsRefundedOnce) {
     ASSERT_TRUE(prefs.hasKey("gameInProgress"));
     auto stored = platform::json::read<RoundEarningsContext>(prefs.getString("gameInProgress"));
     ASSERT_TRUE(stored);
-    // The child was killed after reporting this ball, so at least that much was saved.
-    EXPECT_GE(stored->ballsCalled, killAt);
-    EXPECT_LE(stored->ballsCalled, killAt + 1);
+    // The child was killed while it waited after this ball: exactly that much was saved.
+    EXPECT_EQ(stored->ballsCalled, killAt);
+    EXPECT_EQ(stored->betPerCard, bet);
+    EXPECT_EQ(stored->cardsPlayed, kCards);
+    EXPECT_EQ(stored->location, com::ostrevan::data::Location::HOTSPRINGS);
+    if (!c.daubs) ASSERT_TRUE(stored->isEmpty());
 
     Ftux::markComplete(Ftux::MessageFlags::LOBBY_WELCOME);
+    UserInfo::setInstance(nullptr);
     auto& user = UserInfo::instance();
     user.tickets = 100;
     user.collections.cardsPlayed = 20;
+    Ftux::markAllComplete();
     std::vector<RoundEarningsContext> opened;
     FeatureHooks::instance().openRoundEarningsPopup = [&opened](const RoundEarningsContext& r) {
       opened.push_back(r);
       return true;
     };
     startGame();
-    const bool refund = !c.daubs && stored->ballsCalled <= 10;
-    if (c.daubs) {
+    const bool refund = stored->isEmpty() && stored->ballsCalled <= 10;
+    if (!stored->isEmpty()) {
       ASSERT_EQ(opened.size(), 1u);
-      EXPECT_EQ(opened[0].xp, stored->xp);
-      EXPECT_EQ(opened[0].ballsCalled, stored->ballsCalled);
+      EXPECT_EQ(opened[0], *stored) << "the results show exactly what was saved before the kill";
       EXPECT_EQ(game->state(), MainGame::GameState::ROUND_RESULTS);
     } else {
       EXPECT_TRUE(opened.empty());
       EXPECT_FALSE(prefs.hasKey("gameInProgress"));
     }
-    EXPECT_EQ(user.tickets, refund ? 100 + kBet * kCards : 100);
+    EXPECT_EQ(user.tickets, refund ? 100 + bet * kCards : 100);
     EXPECT_EQ(user.collections.cardsPlayed, refund ? 20 - kCards : 20);
 
     // A second start after the first: nothing is refunded again.
     engine::destroy(game->gameObject());
     tick(1, 0.05f);
     startGame();
-    EXPECT_EQ(user.tickets, refund ? 100 + kBet * kCards : 100);
+    EXPECT_EQ(user.tickets, refund ? 100 + bet * kCards : 100);
   }
 }
 

@@ -192,7 +192,7 @@ TEST_F(PostLoginChain, AnUnfinishedRoundIsResumedOrRefunded) {
   const Case cases[] = {
       {"nothing earned within 10 balls: refund", 0, 10, 4, 2, false, 0, 8, false, MainGame::GameState::MAIN_LOBBY, ""},
       {"nothing earned after 11 balls: dropped", 0, 11, 4, 2, false, 0, 0, false, MainGame::GameState::MAIN_LOBBY, ""},
-      {"a bet beyond any room and too many cards", 0, 3, 1'000'000, 9, false, 0, -1, false,
+      {"a bet beyond the room's dearest card and too many cards", 0, 3, 1'000'000, 9, false, 0, -1, false,
        MainGame::GameState::MAIN_LOBBY, ""},
       {"experience earned: the earnings", 120, 30, 4, 2, false, 0, 0, true, MainGame::GameState::ROUND_RESULTS,
        "earnings"},
@@ -217,7 +217,7 @@ TEST_F(PostLoginChain, AnUnfinishedRoundIsResumedOrRefunded) {
     r.ballsCalled = c.ballsCalled;
     r.betPerCard = c.betPerCard;
     r.cardsPlayed = c.cardsPlayed;
-    r.location = com::ostrevan::data::Location::NONE;
+    r.location = com::ostrevan::data::Location::HOTSPRINGS;
     if (c.achievements) r.completedAchievements = {7};
     r.leaderboard_score_delta = c.scoreDelta;
     saveRound(r);
@@ -238,21 +238,43 @@ TEST_F(PostLoginChain, AnUnfinishedRoundIsResumedOrRefunded) {
       ASSERT_NE(dialog, nullptr) << "the refund is explained";
     }
     if (c.refund < 0) {
-      EXPECT_GT(user.tickets, 0);
-      EXPECT_LE(user.tickets, 4 * 1000) << "at most four cards at the dearest room's cost";
+      int dearest = 0;
+      for (const auto& room : catalogue->locations())
+        if (room->location() == com::ostrevan::data::Location::HOTSPRINGS)
+          for (int cost : room->cardTicketCosts()) dearest = std::max(dearest, cost);
+      EXPECT_EQ(user.tickets, 4 * dearest) << "four cards at the room's dearest cost";
     }
   }
 }
 
-TEST_F(PostLoginChain, AnUnreadableSavedRoundIsDroppedWithoutARefund) {
-  prefs->setString("gameInProgress", "{\"xp\": \"lots\"");
-  prefs->setString("lastLocation", "kept");
-  const int tickets = UserInfo::instance().tickets;
-  run();
-  EXPECT_FALSE(prefs->hasKey("gameInProgress"));
-  EXPECT_EQ(UserInfo::instance().tickets, tickets);
-  EXPECT_EQ(prefs->getString("lastLocation"), "kept") << "nothing else saved is touched";
-  EXPECT_TRUE(PostLoginManager::instance().complete());
+TEST_F(PostLoginChain, AnUnreadableSavedRoundOrOneOfAnUnknownRoomIsDroppedWithoutARefund) {
+  const char* texts[] = {
+      "{\"xp\": \"lots\"",                                                      // truncated
+      "not json at all",                                                          // not JSON
+      "{\"ballsCalled\": 3, \"betPerCard\": 50, \"cardsPlayed\": 2, \"location\": 0}",    // no room
+      "{\"ballsCalled\": 3, \"betPerCard\": 50, \"cardsPlayed\": 2, \"location\": 999}",  // unknown room
+      "{\"xp\": 40, \"ballsCalled\": 30, \"location\": 999}",                          // unknown, earned
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    TearDown();
+    SetUp();
+    std::string opened;
+    FeatureHooks::instance().openRoundEarningsPopup = [&opened](const RoundEarningsContext&) {
+      return opened = "earnings", true;
+    };
+    prefs->setString("gameInProgress", text);
+    prefs->setString("lastLocation", "kept");
+    const int tickets = UserInfo::instance().tickets;
+    const int cardsPlayed = UserInfo::instance().collections.cardsPlayed;
+    run();
+    EXPECT_FALSE(prefs->hasKey("gameInProgress"));
+    EXPECT_EQ(UserInfo::instance().tickets, tickets);
+    EXPECT_EQ(UserInfo::instance().collections.cardsPlayed, cardsPlayed);
+    EXPECT_EQ(opened, "");
+    EXPECT_EQ(prefs->getString("lastLocation"), "kept") << "nothing else saved is touched";
+    EXPECT_TRUE(PostLoginManager::instance().complete());
+  }
 }
 
 }  // namespace
