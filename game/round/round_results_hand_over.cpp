@@ -116,9 +116,16 @@ RoundResultsHandOver::Services RoundResultsHandOver::Services::live() {
   };
   s.openPopup = [](Destination where, const RoundEarningsContext& copy) {
     auto& hooks = system::FeatureHooks::instance();
-    if (where == Destination::ROUND_EARNINGS && hooks.openRoundEarningsPopup) hooks.openRoundEarningsPopup(copy);
-    if (where == Destination::ACHIEVEMENTS && hooks.openAchievementsPopup) hooks.openAchievementsPopup(copy);
-    if (where == Destination::LEADERBOARD && hooks.openLeaderboardPopup) hooks.openLeaderboardPopup(copy, nullptr);
+    bool opened = false;
+    if (where == Destination::ROUND_EARNINGS && hooks.openRoundEarningsPopup)
+      opened = hooks.openRoundEarningsPopup(copy);
+    if (where == Destination::ACHIEVEMENTS && hooks.openAchievementsPopup) opened = hooks.openAchievementsPopup(copy);
+    if (where == Destination::LEADERBOARD && hooks.openLeaderboardPopup)
+      opened = hooks.openLeaderboardPopup(copy, nullptr);
+    // Without a post-round popup to lead back, the results would hold the game for good: it
+    // returns to the lobby, and the saved round stays for the next start to show.
+    if (!opened)
+      if (auto* game = system::MainGame::instance()) game->switchState(system::MainGame::GameState::MAIN_LOBBY);
   };
   s.refundLeaderboardScore = [](int points) {
     if (auto* board = social::LeaderboardManager::instance()) board->refundLeaderboardScore(points);
