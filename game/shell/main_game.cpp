@@ -53,6 +53,14 @@ void MainGame::awake() {
   Utils::setDefaultOwner(this);
   // Popups and rounds are created as roots of the lobby's scene, so they go when it goes.
   if (engine::Scene* scene = gameObject()->scene()) engine::SceneManager::setActiveScene(scene);
+  // A first start sounds: effects, voice and the countdown on, music at three quarters; a
+  // saved "Settings" then overwrites these.
+  _playerSettingsContext._sfx = true;
+  _playerSettingsContext._voice = true;
+  _playerSettingsContext._countSound = true;
+  _playerSettingsContext._musicMuted = false;
+  _playerSettingsContext._musicVolume = 0.75f;
+  _playerSettingsContext.load();
   _gamesGeneratedSaveContext = std::make_unique<com::ostrevan::round::GamesGeneratedSaveContext>();
   _gamesGeneratedSaveContext->load();
   _sessionStartDateTime = DateTime::utcNow();

@@ -14,6 +14,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
+#include "game/data/player_settings_context.h"
 
 namespace com::ostrevan::data {
 class UserInfo;
@@ -94,6 +95,8 @@ class MainGame : public engine::Component {
   void setNeedsForceRestart(bool v) { _needsForceRestart = v; }
   bool restarting() const { return _restarting; }
 
+  /// The player's sound switches, music volume and frame rate, loaded when this wakes.
+  com::ostrevan::data::PlayerSettingsContext& playerSettingsContext() { return _playerSettingsContext; }
   PushNotificationsContext& pushNotificationsContext() { return _pushNotificationsContext; }
   void savePushNotificationSettings();
 
@@ -137,6 +140,7 @@ class MainGame : public engine::Component {
   std::shared_ptr<com::ostrevan::data::LocationContext> _currentLocation;
   std::shared_ptr<com::ostrevan::data::LocationSoundContext> _currentSoundContext;
   PushNotificationsContext _pushNotificationsContext{"", false, false};
+  com::ostrevan::data::PlayerSettingsContext _playerSettingsContext;
   std::unique_ptr<com::ostrevan::round::GamesGeneratedSaveContext> _gamesGeneratedSaveContext;
   int _backKeyListener = 0;
 };

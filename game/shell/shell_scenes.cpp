@@ -11,6 +11,7 @@
 #include "game/content/asset_bundle_manager.h"
 #include "game/content/cache_manager.h"
 #include "game/content/download_manager.h"
+#include "game/data/profile_services.h"
 #include "game/data/vip_manager.h"
 #include "game/shell/curtain.h"
 #include "game/shell/game_reset.h"
@@ -21,6 +22,8 @@
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/uuid_manager.h"
+#include "game/ui/sound_manager.h"
+#include "game/ui/utils.h"
 
 namespace com::ostrevan::system {
 
@@ -154,6 +157,16 @@ void buildLobby(engine::Scene&) {
   buildMainLobby();
   buildTopHUD();
   buildToastNotif();
+
+  // The sound player starts before the state machine, so it hears the first switch to the
+  // lobby and starts the lobby's music.
+  GameObject::create("SoundManager")->addComponent<com::ostrevan::ui::SoundManager>();
+  // The login's migration counts the legacy stamp collections over the rooms now catalogued.
+  auto& services = com::ostrevan::data::ProfileServices::instance();
+  if (!services.convertLegacyStampCollection)
+    services.convertLegacyStampCollection = [](std::string&) -> std::optional<int> {
+      return com::ostrevan::ui::Utils::convertLegacyStampCollection();
+    };
 
   // The state machine starts after the popup manager has woken, so it finds it.
   GameObject* game = GameObject::create("MainGame");

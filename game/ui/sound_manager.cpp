@@ -89,11 +89,34 @@ void SoundManager::onDestroy() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-void SoundManager::setPlayerSettings(Settings settings) {
+void SoundManager::setPlayerSettings(data::PlayerSettingsContext* settings) {
   bool wasSubscribed = _subscribedToEvents;
   subscribeToEvents(false);
-  _settings = std::move(settings);
+  _settings = settings;
   if (wasSubscribed) subscribeToEvents(true);
+}
+
+data::PlayerSettingsContext* SoundManager::playerSettings() const {
+  if (_settings) return _settings;
+  MainGame* game = MainGame::instance();
+  return game && game->alive() ? &game->playerSettingsContext() : nullptr;
+}
+
+bool SoundManager::sfxOn() const {
+  auto* s = playerSettings();
+  return !s || s->sfx();
+}
+bool SoundManager::voiceOn() const {
+  auto* s = playerSettings();
+  return !s || s->voice();
+}
+bool SoundManager::musicMuted() const {
+  auto* s = playerSettings();
+  return s && s->musicMuted();
+}
+float SoundManager::musicVolume() const {
+  auto* s = playerSettings();
+  return s ? std::clamp(s->musicVolume(), 0.0f, 1.0f) : 1.0f;
 }
 
 // ---- Effects and voices ----------------------------------------------------------------------
@@ -202,9 +225,10 @@ void SoundManager::subscribeToEvents(bool subscribe) {
   if (subscribe == _subscribedToEvents) return;
   _subscribedToEvents = subscribe;
   if (subscribe) {
-    if (_settings.changed) {
-      _subscribedSettings = _settings.changed;
-      _subscribedSettings->add(this, [this] { onSettingsChanged(); });
+    if (data::PlayerSettingsContext* s = playerSettings()) {
+      _subscribedSettings = s;
+      _subscribedToGameSettings = s != _settings;
+      s->SettingsChangedEvent.add(this, [this] { onSettingsChanged(); });
     }
     if (MainGame* game = MainGame::instance()) {
       _subscribedGame = game;
@@ -213,8 +237,12 @@ void SoundManager::subscribeToEvents(bool subscribe) {
       });
     }
   } else {
-    if (_subscribedSettings) _subscribedSettings->remove(this);
+    // The game's settings may have gone with the game's object already.
+    const bool settingsAlive = !_subscribedToGameSettings || (MainGame::instance() && MainGame::instance()->alive() &&
+                                                              &MainGame::instance()->playerSettingsContext() == _subscribedSettings);
+    if (_subscribedSettings && settingsAlive) _subscribedSettings->SettingsChangedEvent.remove(this);
     _subscribedSettings = nullptr;
+    _subscribedToGameSettings = false;
     if (_subscribedGame) _subscribedGame->StateChangedEvent.remove(this);
     _subscribedGame = nullptr;
   }

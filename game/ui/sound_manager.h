@@ -13,6 +13,7 @@
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "game/data/location_sound_context.h"
+#include "game/data/player_settings_context.h"
 #include "game/shell/main_game.h"
 
 namespace com::ostrevan::ui {
@@ -42,16 +43,6 @@ class SoundManager : public engine::Component {
   /// The id's name ("COIN_GAIN"), which is also the sound bank's name of its clip.
   static const char* soundName(Sound id);
 
-  /// The player's sound switches as the manager reads them at every play, and the event that
-  /// announces a change. Without them everything sounds, at full music volume.
-  struct Settings {
-    std::function<bool()> sfx;
-    std::function<bool()> voice;
-    std::function<bool()> musicMuted;
-    std::function<float()> musicVolume;
-    engine::Event<>* changed = nullptr;
-  };
-
   static constexpr float kFadeSeconds = 1.0f;
   static constexpr float kLobbySwitchSeconds = 1.2f;
 
@@ -75,7 +66,10 @@ class SoundManager : public engine::Component {
   std::shared_ptr<const engine::audio::AudioClip> lobbyMusic;
   std::shared_ptr<const engine::audio::AudioClip> vipLobbyMusic;
 
-  void setPlayerSettings(Settings settings);
+  /// The player's sound settings, read afresh at every play: those given here, else the
+  /// running game's. Without any, everything sounds, at full music volume.
+  void setPlayerSettings(data::PlayerSettingsContext* settings);
+  data::PlayerSettingsContext* playerSettings() const;
 
   /// Plays the effect at the source's volume times `volumeFactor`; the pitch stays on the
   /// effects source for every later effect and voice.
@@ -105,17 +99,18 @@ class SoundManager : public engine::Component {
 
  private:
   const std::shared_ptr<const engine::audio::AudioClip>& clipOf(Sound id);
-  bool sfxOn() const { return !_settings.sfx || _settings.sfx(); }
-  bool voiceOn() const { return !_settings.voice || _settings.voice(); }
-  bool musicMuted() const { return _settings.musicMuted && _settings.musicMuted(); }
-  float musicVolume() const { return _settings.musicVolume ? _settings.musicVolume() : 1.0f; }
+  bool sfxOn() const;
+  bool voiceOn() const;
+  bool musicMuted() const;
+  float musicVolume() const;
   void play(Sound id);
   std::shared_ptr<const engine::audio::AudioClip> currentLobbyMusic() const;
 
   engine::Handle<engine::audio::AudioSource> _audioSource;
   engine::Handle<engine::audio::AudioSource> _musicSource;
-  Settings _settings;
-  engine::Event<>* _subscribedSettings = nullptr;
+  data::PlayerSettingsContext* _settings = nullptr;
+  data::PlayerSettingsContext* _subscribedSettings = nullptr;
+  bool _subscribedToGameSettings = false;  // they go with the game object: check it before leaving them
   engine::Handle<system::MainGame> _subscribedGame;
   bool _subscribedToEvents = false;
   std::vector<bool> _missingLogged;

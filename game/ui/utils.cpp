@@ -99,6 +99,9 @@ DateTime epochPlusMilliseconds(double ms) {
 
 }  // namespace
 
+std::vector<std::string> Utils::characters(const std::string& text) { return splitCodePoints(text); }
+std::string Utils::thousands(long long value) { return withThousands(value); }
+
 // ---- Random -------------------------------------------------------------------------------
 
 bool Utils::weightedSucess(float chance) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,10 +24,20 @@
 #include "engine/core/random.h"
 #include "engine/core/tween.h"
 
+#include "game/collectibles/content_item_context.h"
+#include "game/collectibles/cosmetic_colors.h"
+
 namespace engine {
 class Component;
 class GameObject;
+namespace ui {
+struct FontFace;
+}
 }  // namespace engine
+namespace com::ostrevan::data {
+class Collections;
+class LocationContext;
+}  // namespace com::ostrevan::data
 
 namespace com::ostrevan::ui {
 
@@ -36,6 +47,11 @@ using engine::TimeSpan;
 
 class Utils {
  public:
+  /// The reference screen shape, 16:9 in single precision.
+  static constexpr float ASPECT_RATIO_16_9 = 16.0f / 9.0f;
+  /// Shape factors above this count as a wide screen.
+  static constexpr float WIDE_SCREEN_START_DELTA = 1.12f;
+
   // ---- Scheduling -----------------------------------------------------------------------
   /// Runs the callback once after `delay` seconds of frame time, as a tween on `owner` (or, when
   /// none is given or it was destroyed, on the default owner: the state machine's object). The
@@ -55,6 +71,22 @@ class Utils {
   // ---- Tweens ---------------------------------------------------------------------------
   /// Fades the alpha of the object's graphic (image or text) to `target`, keeping its colour.
   static engine::TweenHandle alpha(engine::GameObject* imageObject, float target, float time);
+  /// Plays BOUNCE (with sound), sets the scale to returnScale x bounceFromScale and springs it
+  /// back over 0.75 s (elastic ease-out). A second bounce of the object while one runs
+  /// restarts it from the small scale.
+  static engine::TweenHandle bounce(engine::GameObject* object, engine::Vector3 returnScale, bool sound = true,
+                                    float bounceFromScale = 0.6f);
+  /// Whether a bounce runs on the object.
+  static bool isBouncing(const engine::GameObject* object);
+
+  // ---- Screen shape ---------------------------------------------------------------------
+  /// The long side over the short side, over 16:9 (1 on a 16:9 screen, 0.75 on 4:3).
+  static float scaleDeltaUnclamped();
+  /// The same, clamped to [0, 1].
+  static float scaleDelta();
+  static bool isWideScreen();
+  /// The safe area is narrower than the screen.
+  static bool hasNotch();
 
   // ---- Random ---------------------------------------------------------------------------
   /// True when a draw in [0, 1] is at most the chance clamped to [0, 1].
@@ -92,6 +124,17 @@ class Utils {
   /// A limit of 0 or less returns the text unchanged.
   static std::string wrapAtWidthLimit(const TextWidthFn& width, int widthLimit, const std::string& text,
                                       const std::string& lineBreak = "\n");
+  /// The same, measured in a font (at normal style).
+  static std::string wrapAtWidthLimit(const engine::ui::FontFace& font, int widthLimit, const std::string& text,
+                                      const std::string& lineBreak = "\n");
+  /// The sum of the text's character advances in the font, each a whole pixel.
+  static int GetTextWidth(const std::string& text, const engine::ui::FontFace& font);
+  /// The text's characters (code points) as UTF-8 pieces; invalid bytes are repaired first.
+  static std::vector<std::string> characters(const std::string& text);
+  /// Decimal digits with "," between thousands ("1,500").
+  static std::string thousands(long long value);
+  /// The colour of a content category; opaque white for any other value.
+  static engine::Color toColor(collectibles::ContentCategory category);
   static std::string wrapAtCharacterLimit(const std::string& text, int limit, const std::string& lineBreak = "\n");
   /// The texts joined by ",".
   static std::string toCommaSeperatedString(const std::vector<std::string>& list);
@@ -152,6 +195,14 @@ class Utils {
   /// keeps its first value.
   static std::map<int, int> toContentDictionary(const std::vector<std::string>& list);
   static std::map<std::string, int> toStoredWeeklyProgressDictionary(const std::vector<std::string>& list);
+  /// "id:colour" texts, the colour by member name (or number); an unknown name reads NONE.
+  static collectibles::PremiumColorDictionary toPremiumColorDictionary(const std::vector<std::string>& list);
+  /// How many of the ten legacy rooms (found in `rooms`) reached their legacy stamp threshold;
+  /// the legacy counters are emptied.
+  static int convertLegacyStampCollection(data::Collections& collections,
+                                          const std::vector<std::shared_ptr<data::LocationContext>>& rooms);
+  /// The same over the player's profile and the content catalogue's rooms.
+  static int convertLegacyStampCollection();
   /// The legacy avatar list as id -> 1 (repeats counted once), or when it is empty the saved
   /// "id:count" texts; the legacy list is emptied either way.
   static std::map<int, int> convertLegacyAvatarCollection(std::vector<int>& legacyAvatars,
@@ -163,6 +214,8 @@ class Utils {
   static void log(Args&&...) {}
   template <class... Args>
   static void logError(Args&&...) {}
+  /// Runs the action and writes "{tag} Execution Time: {ms} ms" to the engine log.
+  static void testSpeed(const std::string& tag, const std::function<void()>& action);
 
  private:
   template <class T>

@@ -1,6 +1,7 @@
 // The delayed calls and small tween helpers of Utils.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
 #include "game/ui/utils.h"
 
 namespace com::ostrevan::ui {
@@ -46,6 +47,8 @@ engine::TweenHandle UIExtensions::fadeTo(engine::GameObject* canvasGroupObject, 
                                          std::function<void()> onComplete, float delay) {
   if (!canvasGroupObject || !canvasGroupObject->alive()) return {};
   auto t = engine::Tween::alphaCanvas(canvasGroupObject, target, time).setDelay(delay);
+  // From the alpha of this moment, not the one the delay ends on.
+  if (auto* group = canvasGroupObject->getComponent<engine::ui::CanvasGroup>()) t.setFrom(group->alpha());
   if (onComplete) t.setOnComplete(std::move(onComplete));
   return t;
 }

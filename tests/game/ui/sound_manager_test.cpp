@@ -26,14 +26,16 @@ std::shared_ptr<const AudioClip> silence(const std::string& name, int seconds) {
   return std::make_shared<AudioClip>(name, 1000, 1, std::vector<std::int16_t>(1000 * seconds, 0));
 }
 
-struct FakeSettings {
-  bool sfx = true, voice = true, musicMuted = false;
-  float musicVolume = 0.8f;
-  engine::Event<> changed;
+// The real settings record, with the values a test starts from.
+struct TestSettings : com::ostrevan::data::PlayerSettingsContext {
+  TestSettings() {
+    _sfx = true;
+    _voice = true;
+    _musicVolume = 0.8f;
+  }
   void set(float volume, bool muted) {
-    musicVolume = volume;
-    musicMuted = muted;
-    changed.invoke();
+    _musicVolume = volume;
+    setMusicMuted(muted);  // saves and announces, as the settings popup's controls do
   }
 };
 
@@ -47,9 +49,7 @@ class SoundManagerTest : public testing_support::EngineTest {
     manager = engine::GameObject::create("Sound")->addComponent<SoundManager>();
     manager->lobbyMusic = silence("lobby", 20);
     manager->vipLobbyMusic = silence("lobby_vip", 20);
-    manager->setPlayerSettings({[this] { return settings.sfx; }, [this] { return settings.voice; },
-                                [this] { return settings.musicMuted; }, [this] { return settings.musicVolume; },
-                                &settings.changed});
+    manager->setPlayerSettings(&settings);
     room.backgroundMusic = silence("room", 20);
     room.voices.resize(80);
     room.voices[static_cast<int>(LocationSoundContext::Voice::BINGO_1)] =
@@ -70,7 +70,7 @@ class SoundManagerTest : public testing_support::EngineTest {
 
   RecordingAudioBackend* backend = nullptr;
   SoundManager* manager = nullptr;
-  FakeSettings settings;
+  TestSettings settings;
   LocationSoundContext room;
 };
 
@@ -86,8 +86,8 @@ TEST_F(SoundManagerTest, EffectsAndVoiceFollowTheirOwnSwitches) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "sfx " << c.sfx << " voice " << c.voice);
-    settings.sfx = c.sfx;
-    settings.voice = c.voice;
+    settings._sfx = c.sfx;
+    settings._voice = c.voice;
     backend->clear();
     SoundManager::playSound(Sound::CLICK);
     manager->playSoundAdvanced(Sound::COIN, 0.5f, 1.0f);
@@ -136,7 +136,7 @@ TEST_F(SoundManagerTest, MusicFadesInAndOutOverASecondAndTheSameClipIsNotRestart
   ASSERT_TRUE(music->isPlaying());
   tick(5, 0.1f);
   EXPECT_NEAR(music->volume(), 0.4f, 0.09f);
-  settings.musicVolume = 0.3f;  // a fade under way ends where it was headed
+  settings._musicVolume = 0.3f;  // a fade under way ends where it was headed
   tick(6, 0.1f);
   EXPECT_FLOAT_EQ(music->volume(), 0.8f);
 
@@ -170,7 +170,7 @@ TEST_F(SoundManagerTest, SettingsChangesReachTheMusicSource) {
   engine::destroy(manager->gameObject());
   tick();
   settings.set(0.1f, true);  // no handler of the destroyed manager is left behind
-  EXPECT_FALSE(settings.changed.hasSubscribers());
+  EXPECT_FALSE(settings.SettingsChangedEvent.hasSubscribers());
 }
 
 TEST_F(SoundManagerTest, TheWaitingRoomStopsTheLobbyMusicAndTheLobbyStartsItAgain) {
