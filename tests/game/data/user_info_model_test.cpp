@@ -1,5 +1,7 @@
 #include <vector>
 
+#include "game/data/player_settings_context.h"
+#include "game/data/safe_user_info.h"
 #include "profile_test_support.h"
 
 namespace profile_test {
@@ -45,6 +47,63 @@ TEST_F(ProfileTest, FreshProfileHoldsTheDefaultsAndSavesItsKeysInOrder) {
   EXPECT_EQ(j["stamps"]["x"], -1);
   // Doubles keep a fractional part, as the legacy timer removal expects.
   EXPECT_NE(json::write(u.collections).find("\"doubleXPTimer\":0.0"), std::string::npos);
+}
+
+template <class T>
+std::vector<std::string> keysOf(const T& record) {
+  std::vector<std::string> keys;
+  json::Json j = json::toJson(record);
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+// The nested records' saved names, in the order saved profiles hold them.
+TEST_F(ProfileTest, NestedRecordsSaveTheirKeysInOrder) {
+  EXPECT_EQ(keysOf(Collections{}),
+            (std::vector<std::string>{
+                "avatar", "avatarColor", "daubber", "daubColor", "premiumDaubColor", "backerColor",
+                "premiumBackerColor", "premiumAvatarColor", "backer", "team", "unlockedAvatars", "streak",
+                "hasStreakResetDecision", "avatars", "premiumDaubColors", "premiumAvatarColors", "stampProgress",
+                "unlockedDaubColors", "unlockedBackerColors", "unlockedAvatarColors", "unlockedDaubs",
+                "unlockedBackers", "spinPur", "lastBonusLoginDate", "lastLapsedPlayerCheckDate",
+                "powerSpinPurchasesAvailable", "nextPrivacyDate", "dailySpinMultiplierIndex", "lastReset", "dXPTi",
+                "fCTi", "aDTi", "uPTi", "dHTi", "oMBTi", "nMTi", "fPTi", "eCTi", "eBPTi", "eLTi", "doubleXPTimer",
+                "fastCollectTimer", "autoDaubTimer", "unlimitedPowerupTimer", "lastRatedVersion",
+                "lastPrivacyVersion", "rateCloses", "_iosRate", "rateRewardCollected", "lastUpdatePrompt",
+                "rewardUpdate", "cardsWon", "cardsPlayed", "bingosWon", "coinsSpent", "powerupsUsed", "chestsOpened",
+                "ftuxFlags"}));
+  EXPECT_EQ(keysOf(ExtendedCollections{}),
+            (std::vector<std::string>{"_localPushNotifFlags", "_userFlags", "_readPromoIds", "_collectedPromoIds",
+                                      "_eventProgress"}));
+  EXPECT_EQ(keysOf(ExtendedCollections{}._eventProgress),
+            (std::vector<std::string>{"_hatchEventProgress", "_attendanceEventProgress", "_marketplaceEventProgress",
+                                      "_bundleSaleEventProgress", "_daubCollectEventProgress"}));
+  EXPECT_EQ(keysOf(MultiplayerContext{}), std::vector<std::string>{"_buddyContext"});
+  EXPECT_EQ(keysOf(PlayerSettingsContext{}),
+            (std::vector<std::string>{"_sfx", "_voice", "_countSound", "_musicMuted", "_frameRate", "_musicVolume"}));
+  UserInfo u;
+  EXPECT_EQ(keysOf(SafeUserInfo(u)),
+            (std::vector<std::string>{"forcePush", "username", "email", "optIn", "version", "coins", "tickets",
+                                      "vipPoints", "vipTier", "tags", "forcePushTypes", "vipReset", "collections",
+                                      "achievements", "unlocks", "level", "experience", "powerups", "powerPlays",
+                                      "nextCollect", "logins", "plays", "collects", "totalSpend", "totalEarn",
+                                      "purchases", "multiStats", "achievementStats", "leaderboards", "stamps",
+                                      "isUnity", "loyaltyStartDate", "totalSessionDuration", "installSource"}));
+}
+
+TEST_F(ProfileTest, ServerCopyCutsOnlyConvertedLegacyTimers) {
+  UserInfo& u = UserInfo::instance();
+  u.collections.doubleXPTimer = -1;
+  u.collections.fastCollectTimer = 5;
+  u.collections.autoDaubTimer = -1;
+  u.collections.unlimitedPowerupTimer = -1;
+  SafeUserInfo copy(u);
+  EXPECT_EQ(copy.collections.find("doubleXPTimer"), std::string::npos);
+  EXPECT_NE(copy.collections.find("\"fastCollectTimer\":5.0"), std::string::npos);
+  EXPECT_EQ(copy.collections.find("autoDaubTimer"), std::string::npos);
+  EXPECT_EQ(copy.collections.find("unlimitedPowerupTimer"), std::string::npos);
+  EXPECT_TRUE(json::parse(copy.collections)) << "what is left is still a record";
+  EXPECT_TRUE(copy.forcePushTypes.empty());
 }
 
 TEST_F(ProfileTest, TicketAndCoinSettersKeepTheAccounts) {

@@ -380,6 +380,43 @@ TEST_F(ServerProfileTest, NestedRecordsReadTheSameAsTextsOrAsObjects) {
   EXPECT_EQ(UserInfo::instance().coins, u->coins);
 }
 
+// Texts that the old way of reading the reply (cutting the quotes around nested texts and
+// unescaping quotes in the whole body) would have broken: they must come back as they went.
+TEST_F(ServerProfileTest, TextsThatLookLikeJsonSurviveTheServer) {
+  UserInfo::setInstance(fullProfile());
+  UserInfo& saved = UserInfo::instance();
+  saved.email = R"(e:"{x}",@example.com)";
+  saved.installSource = R"(camp \"q\" })";
+  saved.collections.lastPrivacyVersion = R"(v:"{1}",\")";
+  saved.tags = R"(a\"b,c:"{d)";
+  saved.save(true);
+  ASSERT_TRUE(uploadsReach(1));
+  const Json savedJson = json::toJson(saved);
+  ::platform::PreferenceStore::install(std::make_unique<::platform::MemoryPreferenceStore>());
+  UserInfo::teardown();
+  EXPECT_EQ(restoreAndWait(), 1);
+  EXPECT_EQ(without(differingPaths(savedJson, json::toJson(UserInfo::instance())), kNotInServerCopy),
+            std::vector<std::string>{});
+}
+
+TEST_F(ServerProfileTest, ABodyWithNestedTextsAndItsUnquotedFormRestoreAlike) {
+  auto u = fullProfile();
+  const OJson reply{{"success", true}, {"player", serverCopy(*u)}};
+  const std::string quoted = reply.dump();
+  const std::string unquoted = OstrevanWebServices::unescapeRestoreBody(quoted);
+  ASSERT_NE(quoted, unquoted);
+  std::vector<Json> restored;
+  for (const std::string& body : {quoted, unquoted}) {
+    ::platform::PreferenceStore::install(std::make_unique<::platform::MemoryPreferenceStore>());
+    UserInfo::teardown();
+    server.setOverride(Endpoint::USER_RESTORE, {.status = 200, .body = body});
+    EXPECT_EQ(restoreAndWait(), 1);
+    restored.push_back(json::toJson(UserInfo::instance()));
+  }
+  EXPECT_EQ(differingPaths(restored[0], restored[1]), std::vector<std::string>{});
+  EXPECT_EQ(restored[0]["coins"], u->coins);
+}
+
 TEST_F(ServerProfileTest, EveryHundredthUnforcedSaveUploadsAndAForcedOneRestartsTheCount) {
   UserInfo& u = UserInfo::instance();
   for (int i = 0; i < 99; ++i) u.save(false);
