@@ -210,6 +210,12 @@ void CardSelect::bindFrameUI() {
     entry::setColor(frame, color(room->frameColor()));
     if (auto* bottom = f->find("Bottom")) widgets::setColor(bottom, color(room->frameBottomColor()));
   }
+  if (auto* backdrop = _backdropImage.get()) {
+    auto* image = backdrop->getComponent<engine::ui::Image>();
+    float alpha = image ? image->color().a : 1.0f;
+    entry::showRoomArt(backdrop, *room);
+    widgets::setColor(backdrop, engine::Color{1, 1, 1, alpha});
+  }
   entry::setShown(titleImage, false);
   entry::setShown(titleShadow, static_cast<bool>(titleText));
   if (!room->currentBannerText().empty()) {
@@ -248,6 +254,16 @@ void CardSelect::bindUI() {
 
 void CardSelect::animateBackground(bool show, float delay, std::function<void()> onComplete) {
   if (_currentLocation) entry::showRoomArt(backgroundImage.get(), *_currentLocation);
+  if (auto* backdrop = _backdropImage.get()) {
+    if (_currentLocation) entry::showRoomArt(backdrop, *_currentLocation);
+    widgets::setColor(backdrop, engine::Color{1, 1, 1, show ? 0.0f : 1.0f});
+    // The screen-wide backdrop fades with the zoom: in as the room grows, out as it shrinks.
+    engine::Handle<engine::GameObject> handle(backdrop);
+    engine::Tween::value(gameObject(), show ? 0.0f : 1.0f, show ? 1.0f : 0.0f, 0.25f, [handle](float v) {
+      if (auto* o = handle.get()) widgets::setColor(o, engine::Color{1, 1, 1, v});
+    })
+        .setDelay(show ? delay : delay + 0.1f);
+  }
   float d = show ? delay : delay + 0.1f;
   engine::GameObject* self = gameObject();
   if (auto* bg = background.get()) {

@@ -86,7 +86,7 @@ class CardSelect : public com::ostrevan::system::Popup {
   engine::Handle<engine::GameObject> playButton, closeButton, leftArrow, rightArrow, banner, _pawStamp, _helpButton;
   engine::Handle<engine::GameObject> _step0Ftux, _step1Ftux, _step2Ftux, _step3Ftux;
   engine::Handle<engine::GameObject> frame, backgroundImage, nextBackgroundImage, titleImage, _blurImage,
-      _frameBlurImage, _vipGlowImage;
+      _frameBlurImage, _vipGlowImage, _backdropImage;
   engine::Handle<engine::GameObject> background, dragReferenceRect;
   engine::Handle<engine::GameObject> canvasGroup, frameCanvasGroup, contentCanvasGroup, arrowCanvasGroup,
       _blurCanvasGroup, _frameBlurCanvasGroup, _boosterCanvasGroup;

@@ -115,6 +115,10 @@ GameObject* CardSelect::build(GameObject* parent) {
   // ---- The room's picture
   GameObject* pictures = group(root, "Pictures");
   popup->canvasGroup = pictures;
+  // Beyond the 16:9 box (a 4:3 screen) the room's art goes on to the screen's edges.
+  GameObject* backdrop = stretch(pictures, "Backdrop");
+  image(backdrop, "white");
+  popup->_backdropImage = backdrop;
   GameObject* bg = box(pictures, "Background", {0, 0}, OPEN_SIZE);
   popup->background = bg;
   GameObject* art = stretch(bg, "BackgroundImage");

@@ -203,7 +203,14 @@ engine::GameObject* WaitingRoom::build(engine::GameObject* parent) {
 
   static const char* kBalls[] = {"ball_B", "ball_I", "ball_G", "ball_O"};
   static const float kBallX[] = {-470, -300, 300, 470};
-  for (int i = 0; i < 4; ++i) image(box(root, kBalls[i], {kBallX[i], -10}, {128, 128}), kBalls[i]);
+  static const char* kLetters[] = {"B", "I", "G", "O"};
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject* ball = box(root, kBalls[i], {kBallX[i], -10}, {128, 128});
+    image(ball, kBalls[i]);
+    // The letter sits on the ball's white inner circle.
+    text(box(ball, "Letter", {0, 0}, {90, 90}), kLetters[i], 56, true,
+         engine::Color::rgb(0x2C2140));
+  }
   engine::GameObject* dial = box(root, "Timer", {0, -10}, {260, 260});
   image(box(dial, "Shadow", {0, -6}, {268, 268}), "circle", false, engine::Color{0, 0, 0, 0.3f});
   image(dial, "circle", false, engine::Color::rgb(0x7B2FF7));
