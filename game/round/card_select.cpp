@@ -14,7 +14,9 @@
 #include "game/analytics/experiment_manager.h"
 #include "game/content/asset_bundle_manager.h"
 #include "game/content/cache_manager.h"
+#include "game/content/download_context.h"
 #include "game/content/download_manager.h"
+#include "game/content/download_progress_popup.h"
 #include "game/data/location_context.h"
 #include "game/data/user_info.h"
 #include "game/data/vip_manager.h"
@@ -98,6 +100,8 @@ std::vector<CardSelect::RoomPtr> CardSelect::activeLocations() {
 
 bool CardSelect::isOnDevice(const data::LocationContext& room) {
   if (!room.isDownloadedLevel()) return true;
+  if (auto record = content::DownloadContext::instance().locations().get(room.name()); record && record->downloaded())
+    return true;
   // A room's package is kept in the file cache under the room's name: a package the cache
   // already holds counts as downloaded, whatever the registry last recorded.
   auto* cache = content::CacheManager::instance();
@@ -122,21 +126,20 @@ int CardSelect::getNextUnlockedIndex(int startIndex, int direction) {
 
 // ---- Opening -------------------------------------------------------------------------------
 
-void CardSelect::open(RoomPtr location, std::function<void()>) {
+namespace {
+void sayNotEnterable(const data::LocationContext& room) {
+  system::Error::showMessage("UH OH!",
+                             "<b>" + room.name() +
+                                 "</b> isn't on your device yet, and it can't be downloaded right now.\n\n"
+                                 "<color=#FFD23F>Please try again later!</color>",
+                             "GOT IT!", "Cancel", nullptr, nullptr, true, 1.0f);
+}
+}  // namespace
+
+void CardSelect::open(RoomPtr location, std::function<void()> onLocationDownloadComplete) {
   if (!location) return;
   if (!isOnDevice(*location)) {
-    auto* cache = content::CacheManager::instance();
-    if (cache && !cache->hasMinimumRequiredDiskSpace()) {
-      content::CacheManager::showNotEnoughSpaceMessage("level");
-      return;
-    }
-    // Without a download record the room's package cannot be fetched: say so rather than
-    // leaving the tap without an answer.
-    system::Error::showMessage("UH OH!",
-                               "<b>" + location->name() +
-                                   "</b> isn't on your device yet, and it can't be downloaded right now.\n\n"
-                                   "<color=#FFD23F>Please try again later!</color>",
-                               "GOT IT!", "Cancel", nullptr, nullptr, true, 1.0f);
+    download(std::move(location), std::move(onLocationDownloadComplete));
     return;
   }
   engine::Tween::cancelByName(STAMP_UNLOAD_CALL);
@@ -146,8 +149,44 @@ void CardSelect::open(RoomPtr location, std::function<void()>) {
                                  [location](CardSelect* popup) { popup->ready(location); });
 }
 
+void CardSelect::download(RoomPtr location, std::function<void()> onLocationDownloadComplete) {
+  auto record = content::DownloadContext::instance().locations().get(location->name());
+  auto* cache = content::CacheManager::instance();
+  if (!record || !cache || record->url().empty()) {
+    // Without a download record the room's package cannot be fetched: say so rather than
+    // leaving the tap without an answer.
+    sayNotEnterable(*location);
+    return;
+  }
+  if (!cache->hasMinimumRequiredDiskSpace()) {
+    content::CacheManager::showNotEnoughSpaceMessage("level");
+    return;
+  }
+  auto finished = [location, onLocationDownloadComplete] {
+    if (onLocationDownloadComplete) onLocationDownloadComplete();
+    // Opened again only once the room is really there, so a download that left nothing behind
+    // ends in the dialog instead of another download.
+    if (isOnDevice(*location))
+      open(location, nullptr);
+    else
+      sayNotEnterable(*location);
+  };
+  auto request = cache->downloadLevel(location->name(), record->url(), record->md5(), nullptr);
+  if (!request) {
+    // The cache already holds the current package: the download is as good as finished.
+    finished();
+    return;
+  }
+  std::string header = "<color=white>{0}</color> <color=yellow>{1}</color>";
+  header.replace(header.find("{0}"), 3, record->updated() ? "Updating" : "downloading");
+  header.replace(header.find("{1}"), 3, location->name());
+  content::DownloadProgressPopup::open(request, header, "You'll be able to play this level offline when it's done! (:",
+                                       "Let's play!", entry::roomArtSprite(*location), finished);
+}
+
 void CardSelect::ready(RoomPtr location) {
   SoundManager::playSound(SoundManager::Sound::WOOSH);
+  if (auto* group = Popup::canvasGroup()) widgets::setInteractable(group, true);
   if (auto* bets = ticketBetPanel.get()) bets->init(location);
   if (auto* cards = cardSelectPanel.get()) cards->init(location, true);
   init(location);
@@ -322,6 +361,9 @@ void CardSelect::close() {
   if (auto* lobby = system::MainLobby::instance()) lobby->show(true, true, 0, nullptr);
   SoundManager::playSound(SoundManager::Sound::WOOSH_REVERSE);
   _animating = true;
+  // The exit leaves the popup over the screens behind it for a while (5.85 s after play, over
+  // the starting round): it must not catch their taps.
+  if (auto* group = Popup::canvasGroup()) widgets::setInteractable(group, false);
   entry::setShown(nextBackgroundImage, false);
   animateContent(false, 0.0f);
   engine::Handle<CardSelect> self(this);

@@ -101,6 +101,9 @@ class CardSelect : public com::ostrevan::system::Popup {
 
  private:
   void ready(RoomPtr location);
+  /// A downloadable room not on the device: its package behind the progress popup, or the
+  /// dialog that says why it cannot be had.
+  static void download(RoomPtr location, std::function<void()> onLocationDownloadComplete);
   void init(RoomPtr location);
   void bindFrameUI();
   void bindUI();

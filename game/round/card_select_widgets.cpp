@@ -77,23 +77,25 @@ std::string roomArtName(const data::LocationContext& room) {
 }
 }  // namespace
 
+std::string roomArtSprite(const data::LocationContext& room) {
+  auto& registry = engine::render::SpriteRegistry::instance();
+  // A room's package art, once registered under the room's background package name, wins.
+  if (!room.backgroundBundleName().empty() && registry.find(room.backgroundBundleName()))
+    return room.backgroundBundleName();
+  std::string name = roomArtName(room);
+  if (!registry.find(name)) {
+    auto top = room.frameColor(), bottom = room.frameBottomColor();
+    int seed = static_cast<int>(room.location());
+    registry.registerBuilder(name, [top, bottom, seed] { return drawRoomArt(top, bottom, seed); });
+  }
+  return name;
+}
+
 void showRoomArt(engine::GameObject* imageObject, const data::LocationContext& room) {
   if (!imageObject) return;
   auto* image = imageObject->getComponent<engine::ui::Image>();
   if (!image) return;
-  auto& registry = engine::render::SpriteRegistry::instance();
-  // A room's package art, once registered under the room's background package name, wins.
-  if (!room.backgroundBundleName().empty() && registry.find(room.backgroundBundleName())) {
-    image->setSprite(room.backgroundBundleName());
-  } else {
-    std::string name = roomArtName(room);
-    if (!registry.find(name)) {
-      auto top = room.frameColor(), bottom = room.frameBottomColor();
-      int seed = static_cast<int>(room.location());
-      registry.registerBuilder(name, [top, bottom, seed] { return drawRoomArt(top, bottom, seed); });
-    }
-    image->setSprite(name);
-  }
+  image->setSprite(roomArtSprite(room));
   image->setColor(engine::Color::white());
 }
 

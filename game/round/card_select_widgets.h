@@ -28,6 +28,8 @@ std::string groupThousands(long long amount);
 /// The room's art as this build draws it: the room's own sprite when the sprite registry
 /// knows it, else a gradient drawn in the room's frame colours.
 void showRoomArt(engine::GameObject* imageObject, const data::LocationContext& room);
+/// The sprite name showRoomArt gives an image for the room (registered on first use).
+std::string roomArtSprite(const data::LocationContext& room);
 /// Makes the sprite name "ticket" of amount texts draw the ticket icon.
 void ensureTicketSprite();
 void setShown(const engine::Handle<engine::GameObject>& object, bool shown);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/tween.h"
+#include "engine/input/pointer_driver.h"
 #include "engine/ui/image.h"
 #include "game/collectibles/chest.h"
 #include "game/round/bonus_tile.h"
@@ -243,9 +244,17 @@ TEST_F(CardSelectTest, TapsWhileBusyStartNothingAndChargeNothingTwice) {
 
 TEST_F(CardSelectTest, ThePlayExitHoldsTheRoomOnScreenBeforeFading) {
   system::FeatureHooks::instance().openWaitingRoom = [](system::FeatureHooks::Done) {};
+  const char* plus = "CardSelect/Content/Panels/CardSelectPanel/PlusButton";
   CardSelect* p = open(rooms[0]);
+  engine::input::PointerDriver::tap(plus);
+  tick(1, kStep);
+  ASSERT_EQ(p->cardPanel()->currentCards(), 2);
   p->onPlayClick();
-  run(4.0f);
+  run(0.5f);
+  engine::input::PointerDriver::tap(plus);
+  tick(1, kStep);
+  EXPECT_EQ(p->cardPanel()->currentCards(), 2) << "the leaving popup takes no taps meant for the screens behind it";
+  run(3.5f);
   EXPECT_FLOAT_EQ(widgets::alpha(p->canvasGroup.get()), 1.0f);
   run(0.5f);
   EXPECT_FLOAT_EQ(widgets::alpha(p->canvasGroup.get()), 0.0f);
