@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "game/content/async_content_image.h"
 #include "game/content/download_manager.h"
 #include "game/data/buddy_challenge_context.h"
 #include "game/data/user_info.h"
@@ -61,6 +62,46 @@ std::string initialOf(const std::string& name) {
   return out;
 }
 
+/// One of the asynchronous cosmetic images seen as the badge's loader. The image may go
+/// before the badge; then nothing loads and nothing is coloured.
+template <class AsyncImage>
+class AsyncImageLoader : public CosmeticImageLoader {
+ public:
+  explicit AsyncImageLoader(AsyncImage* image) : _image(image) {}
+  void init(int id, std::function<void(bool)> onComplete) override {
+    if (auto* i = _image.get()) i->init(id, std::move(onComplete));
+  }
+  std::shared_ptr<collectibles::ContentItemContext> shownContext() const override {
+    auto* i = _image.get();
+    return i ? i->record() : nullptr;
+  }
+  void applyPlainColor(int color) override {
+    auto* i = _image.get();
+    if (!i) return;
+    // Tint first, then the colour's material, as every cosmetic image is coloured.
+    if constexpr (std::is_same_v<AsyncImage, AsyncAvatarImage>) {
+      collectibles::AvatarExtensions::applyAvatarColor(i->image(), static_cast<collectibles::AvatarColor>(color));
+      i->applyAvatarColor(static_cast<collectibles::AvatarColor>(color));
+    } else if constexpr (std::is_same_v<AsyncImage, AsyncDaubberImage>) {
+      collectibles::DaubExtensions::applyDaubColor(i->image(), static_cast<collectibles::DaubColor>(color));
+      i->applyDaubColor(static_cast<collectibles::DaubColor>(color));
+    } else {
+      collectibles::BackerExtensions::applyBackerColor(i->image(), static_cast<collectibles::BackerColor>(color));
+      i->applyBackerColor(static_cast<collectibles::BackerColor>(color));
+    }
+  }
+  // The images show no premium overlay yet, so there is nothing to recolour.
+  void applyPremiumColor(collectibles::PremiumColor) override {}
+
+ private:
+  engine::Handle<AsyncImage> _image;
+};
+
+template <class AsyncImage>
+std::shared_ptr<CosmeticImageLoader> placeLoader(GameObject* picture) {
+  return std::make_shared<AsyncImageLoader<AsyncImage>>(picture->addComponent<AsyncImage>());
+}
+
 }  // namespace
 
 // ---- Parts ---------------------------------------------------------------------------------
@@ -75,15 +116,11 @@ std::string UserDisplay::shownName() const {
   return t ? engine::ui::RichText::plainText(t->text()) : std::string();
 }
 
-CosmeticImageLoader* UserDisplay::loaderOf(const engine::Handle<engine::Component>& component) {
-  return dynamic_cast<CosmeticImageLoader*>(component.get());
-}
-
 CosmeticImageLoader* UserDisplay::loader(Kind kind) const {
   switch (kind) {
-    case Kind::Avatar: return loaderOf(_avatarAsyncImage);
-    case Kind::Daub: return loaderOf(_daubberAsyncImage);
-    case Kind::Backer: return loaderOf(_backerAsyncImage);
+    case Kind::Avatar: return _avatarAsyncImage.get();
+    case Kind::Daub: return _daubberAsyncImage.get();
+    case Kind::Backer: return _backerAsyncImage.get();
   }
   return nullptr;
 }
@@ -410,6 +447,10 @@ UserDisplay* buildUserDisplay(GameObject* parent, const std::string& name, engin
   badge->_daubImage = daub;
   badge->_backerImage = backer;
   badge->_avatarInitial = initial;
+  initial->setActive(false);
+  badge->_avatarAsyncImage = placeLoader<AsyncAvatarImage>(avatar);
+  badge->_daubberAsyncImage = placeLoader<AsyncDaubberImage>(daub);
+  badge->_backerAsyncImage = placeLoader<AsyncBackerImage>(backer);
   badge->_vipText = vip;
   badge->_nameColor = textColor;
   badge->_nameY = nameObject->rectTransform().anchoredPosition().y;

@@ -4,9 +4,10 @@
 // the live preview of the cosmetic select popups): a name and three stacked cosmetic pictures,
 // the frame (backer) behind, the avatar, and the daub, each in its colour and VIP look.
 //
-// The pictures come from cosmetic image loaders (the asynchronous avatar, daub and frame
-// images) placed on the picture objects; the colour is applied only once a picture has loaded.
-// Where no loader is placed the badge keeps a drawn stand-in: a disc in a colour of the id.
+// The pictures come from cosmetic image loaders (`buildUserDisplay` places the asynchronous
+// avatar, daub and frame images on the picture objects); the colour is applied only once a
+// picture has loaded. Where no loader is given the badge keeps a drawn stand-in: a disc in a
+// colour of the id.
 // The name is the player's own text and is shown literally, never as markup.
 //
 //   auto* badge = buildUserDisplay(topBar, "UserDisplay", {-760, 0}, 120, UserDisplay::Layout::NameRight);
@@ -91,15 +92,15 @@ class UserDisplay : public engine::Component {
   /// Where the name sits in `buildUserDisplay`.
   enum class Layout { NameRight, NameBelow };
 
-  // Editor data: the name text, the three picture objects, their loaders (components that are
-  // CosmeticImageLoaders; empty where none), the stand-in initial and the VIP tier line.
+  // Editor data: the name text, the three picture objects, their loaders (empty where none),
+  // the stand-in initial and the VIP tier line.
   engine::Handle<engine::GameObject> _usernameText;
   engine::Handle<engine::GameObject> _avatarImage;
   engine::Handle<engine::GameObject> _daubImage;
   engine::Handle<engine::GameObject> _backerImage;
-  engine::Handle<engine::Component> _avatarAsyncImage;
-  engine::Handle<engine::Component> _daubberAsyncImage;
-  engine::Handle<engine::Component> _backerAsyncImage;
+  std::shared_ptr<CosmeticImageLoader> _avatarAsyncImage;
+  std::shared_ptr<CosmeticImageLoader> _daubberAsyncImage;
+  std::shared_ptr<CosmeticImageLoader> _backerAsyncImage;
   engine::Handle<engine::GameObject> _avatarInitial;
   engine::Handle<engine::GameObject> _vipText;
   /// The name's colour for players without a VIP tier.
@@ -110,7 +111,6 @@ class UserDisplay : public engine::Component {
 
  private:
   enum class Kind { Avatar, Daub, Backer };
-  static CosmeticImageLoader* loaderOf(const engine::Handle<engine::Component>& component);
   CosmeticImageLoader* loader(Kind kind) const;
   engine::ui::Image* imageOf(Kind kind) const;
   /// Starts the load of a whole player's picture, colouring it in the load's completion.
@@ -127,7 +127,8 @@ class UserDisplay : public engine::Component {
 };
 
 /// Builds a badge under `parent`: pictures `avatarSize` across with the name to the right (for
-/// bars on the dark lobby) or below, white on dark or dark on light panels.
+/// bars on the dark lobby) or below, white on dark or dark on light panels, with the
+/// asynchronous cosmetic images as its loaders.
 UserDisplay* buildUserDisplay(engine::GameObject* parent, const std::string& name, engine::Vector2 centre,
                               float avatarSize, UserDisplay::Layout layout = UserDisplay::Layout::NameRight,
                               bool onDark = true);

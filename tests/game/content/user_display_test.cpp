@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/material.h"
 #include "engine/ui/text.h"
+#include "game/content/async_content_image.h"
 #include "game/content/download_manager.h"
 #include "game/data/buddy_challenge_context.h"
 #include "game/data/user_info.h"
@@ -29,7 +30,7 @@ using engine::Color;
 namespace {
 
 /// A loader that answers when the test says so.
-class FakeLoader : public engine::Component, public content::CosmeticImageLoader {
+class FakeLoader : public content::CosmeticImageLoader {
  public:
   void init(int id, std::function<void(bool)> onComplete) override {
     ids.push_back(id);
@@ -62,6 +63,7 @@ class UserDisplayTest : public testing_support::UiTest {
     badge = content::buildUserDisplay(root, "Badge", {0, 0}, 120);
   }
   void TearDown() override {
+    content::AsyncCosmeticImage::resetShared();
     catalogue.reset();
     content::DownloadContext::dropInstance();
     data::UserInfo::setInstance(nullptr);
@@ -69,12 +71,18 @@ class UserDisplayTest : public testing_support::UiTest {
   }
   /// Places fake loaders on the three pictures.
   void withLoaders() {
-    avatar = badge->_avatarImage->addComponent<FakeLoader>();
-    daub = badge->_daubImage->addComponent<FakeLoader>();
-    backer = badge->_backerImage->addComponent<FakeLoader>();
-    badge->_avatarAsyncImage = avatar;
-    badge->_daubberAsyncImage = daub;
-    badge->_backerAsyncImage = backer;
+    auto a = std::make_shared<FakeLoader>(), d = std::make_shared<FakeLoader>(), b = std::make_shared<FakeLoader>();
+    avatar = a.get();
+    daub = d.get();
+    backer = b.get();
+    badge->_avatarAsyncImage = a;
+    badge->_daubberAsyncImage = d;
+    badge->_backerAsyncImage = b;
+  }
+  void withoutLoaders() {
+    badge->_avatarAsyncImage.reset();
+    badge->_daubberAsyncImage.reset();
+    badge->_backerAsyncImage.reset();
   }
   int firstDaubOf(ContentCategory category) {
     for (auto& d : catalogue->daubbers())
@@ -215,6 +223,7 @@ TEST_F(UserDisplayTest, PreviewsOfTheSelectPopups) {
 }
 
 TEST_F(UserDisplayTest, StandInsWhereNoLoaderIsPlaced) {
+  withoutLoaders();
   UserDisplay::Look look;
   look.name = "  zoe";
   look.avatar = 3;
@@ -227,6 +236,19 @@ TEST_F(UserDisplayTest, StandInsWhereNoLoaderIsPlaced) {
   // The colour previews still tint the picture itself.
   badge->setDaub(0, DaubColor::BLACK);
   EXPECT_EQ(badge->daubImage()->color(), (Color{69 / 255.0f, 69 / 255.0f, 69 / 255.0f, 1}));
+}
+
+TEST_F(UserDisplayTest, BuiltBadgeShowsTheBuiltInPicturesInTheirColours) {
+  UserDisplay::Look look;
+  look.avatar = 3;
+  look.daubber = 1;
+  look.backer = 2;
+  look.daubColor = DaubColor::BLUE;
+  badge->init(look);
+  tick(2);
+  EXPECT_EQ(badge->avatarImage()->sprite(), "Content/Avatars/Avatar3");
+  EXPECT_EQ(badge->backerImage()->sprite(), "Content/Backers/Backer2");
+  EXPECT_EQ(badge->daubImage()->color(), (Color{0, 192 / 255.0f, 1, 1}));
 }
 
 TEST_F(UserDisplayTest, TapBouncesTheBadge) {
