@@ -1,0 +1,150 @@
+#include "game/bots/bingo_player_profile.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "game/content/user_display.h"
+#include "game/data/buddy_challenge_context.h"
+#include "game/data/vip_manager.h"
+#include "game/shell/popup_manager.h"
+#include "game/shell/screen_parts.h"
+#include "game/shell/shell_widgets.h"
+
+namespace com::ostrevan::bots {
+
+using system::PopupManager;
+
+namespace {
+content::UserDisplay::Look lookOf(const BingoPlayer& p) {
+  content::UserDisplay::Look look;
+  look.name = p.username();
+  look.avatar = p.avatar();
+  look.daubber = p.daubber();
+  look.backer = p.backer();
+  look.avatarColor = p.avatarColor();
+  look.daubColor = p.daubColor();
+  look.backerColor = p.backerColor();
+  look.premiumAvatarColor = p.premiumAvatarColor();
+  look.premiumDaubColor = p.premiumDaubColor();
+  look.premiumBackerColor = p.premiumBackerColor();
+  look.vipTier = p.vipTier();
+  return look;
+}
+}  // namespace
+
+void BingoPlayerProfile::open(const BingoPlayer& bingoPlayer) {
+  auto* manager = PopupManager::instance();
+  if (!manager) return;
+  manager->openPopup<BingoPlayerProfile>(PopupManager::PopupId::BINGO_PLAYER_PROFILE,
+                                         [bingoPlayer](BingoPlayerProfile* popup) {
+                                           popup->show(true);
+                                           popup->init(bingoPlayer);
+                                         });
+}
+
+void BingoPlayerProfile::open(const data::BuddyBingoPlayer& bingoPlayer) {
+  auto* manager = PopupManager::instance();
+  if (!manager) return;
+  manager->openPopup<BingoPlayerProfile>(PopupManager::PopupId::BINGO_PLAYER_PROFILE,
+                                         [bingoPlayer](BingoPlayerProfile* popup) {
+                                           popup->show(true);
+                                           popup->init(bingoPlayer);
+                                         });
+}
+
+content::UserDisplay* BingoPlayerProfile::userDisplay() const {
+  return dynamic_cast<content::UserDisplay*>(_userDisplay.get());
+}
+
+namespace {
+/// The popup writes the tier on its own line, so the badge's small one would only repeat it.
+void hideBadgeTier(content::UserDisplay* badge) {
+  if (badge && badge->_vipText) badge->_vipText->setActive(false);
+}
+}  // namespace
+
+void BingoPlayerProfile::init(const BingoPlayer& bingoPlayer) {
+  if (auto* badge = userDisplay()) badge->init(lookOf(bingoPlayer));
+  hideBadgeTier(userDisplay());
+  bindTierText(bingoPlayer.vipTier());
+}
+
+void BingoPlayerProfile::init(const data::BuddyBingoPlayer& bingoPlayer) {
+  if (auto* badge = userDisplay()) badge->init(&bingoPlayer);
+  hideBadgeTier(userDisplay());
+  bindTierText(bingoPlayer._t);
+}
+
+std::string BingoPlayerProfile::tierText(data::VIPTier tier) {
+  auto tagged = data::VipExtensions::toColorTaggedString(tier);
+  if (!tagged) return "";
+  std::string upper = *tagged;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return "<font=\"Dimbo Regular SDF\" material=\"Dimbo Gold Gradient\">VIP </font>" + upper;
+}
+
+void BingoPlayerProfile::bindTierText(data::VIPTier tier) {
+  if (!_vipText) return;
+  if (auto* text = _vipText->getComponent<engine::ui::Text>()) {
+    text->setSupportRichText(true);
+    text->setText(tierText(tier));
+  }
+}
+
+void BingoPlayerProfile::close() {
+  engine::Handle<BingoPlayerProfile> self(this);
+  show(false, [self] {
+    if (self) self->Popup::close();
+  });
+}
+
+engine::GameObject* BingoPlayerProfile::build(engine::GameObject* parent) {
+  using namespace system::screen;
+  engine::GameObject* root = engine::GameObject::create("BingoPlayerProfile", parent);
+  auto* canvas = root->addComponent<engine::ui::Canvas>();
+  canvas->setSortingOrder(500);
+  root->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
+  auto* popup = root->addComponent<BingoPlayerProfile>();
+  popup->addCanvas(canvas);
+  popup->setCanvasGroup(root);
+  engine::GameObject* dimmer = stretch(root, "Dimmer");
+  image(dimmer, "white", false, colors::dimmer)->setRaycastTarget(true);
+  image(box(root, "Shadow", {0, -6}, {844, 724}), "shadow", true);
+  engine::GameObject* panel = box(root, "Panel", {0, 0}, {820, 700});
+  image(panel, "panel", true);
+  popup->setMainPanel(panel);
+  engine::GameObject* header = box(panel, "Header", {0, 286}, {820, 128});
+  image(header, "header_band", true);
+  text(box(header, "Title", {0, 0}, {720, 100}), "PLAYER PROFILE", kPopupTitle, true, colors::white);
+
+  auto* badge = content::buildUserDisplay(panel, "UserDisplay", {0, 24}, 180, content::UserDisplay::Layout::NameBelow,
+                                          false);
+  popup->_userDisplay = engine::Handle<engine::Component>(badge);
+  // The tier's name is drawn in white, so it sits on a dark inset.
+  engine::GameObject* inset = box(panel, "VipInset", {0, -156}, {560, 84});
+  image(inset, "pill", true, engine::Color::rgb(0x2C2140));
+  engine::GameObject* vip = box(inset, "VipText", {0, 0}, {520, 70});
+  text(vip, "", kBody, true, colors::accent);
+  popup->_vipText = vip;
+
+  engine::GameObject* ok = button(panel, "CloseButton", {0, -270}, {360, 100}, "button_primary", "OK");
+  engine::Handle<BingoPlayerProfile> handle(popup);
+  ok->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
+    if (handle) handle->close();
+  });
+  return root;
+}
+
+namespace {
+const bool kRegistered = (PopupManager::registerPopup(PopupManager::PopupId::BINGO_PLAYER_PROFILE,
+                                                      &BingoPlayerProfile::build),
+                          true);
+}
+
+}  // namespace com::ostrevan::bots
