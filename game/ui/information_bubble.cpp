@@ -36,6 +36,9 @@ InformationBubble* InformationBubble::create(GameObject* parent, const char* nam
   GameObject* arrow = screen::box(root, "Arrow", {0, -87 + 17}, {34, 34});
   arrow->rectTransform().setLocalRotation(45.0f);
   screen::image(arrow, "white", false, engine::Color::rgb(0xF7F3FC));
+  // The look's soft shadow, so the bubble stands off a light panel under it.
+  GameObject* shadow = screen::box(root, "Shadow", {0, 6}, {572, 162});
+  screen::image(shadow, "shadow", true);
   GameObject* body = screen::box(root, "Body", {0, 12}, {560, 150});
   screen::image(body, "panel", true)->setRaycastTarget(true);  // a tap on it hides it
   GameObject* label = screen::box(body, "Text", {0, 0}, {512, 118});
