@@ -2,6 +2,7 @@
 
 #include "game/data/player_settings_context.h"
 #include "game/data/safe_user_info.h"
+#include "game/data/vip_manager.h"
 #include "profile_test_support.h"
 
 namespace profile_test {
@@ -158,6 +159,28 @@ TEST_F(ProfileTest, GuestNameIsCreatedOnceAndPurchaserClassesFollowTheCounts) {
     u.purchases = count;
     EXPECT_EQ(u.purchaserStatus(), status) << count;
   }
+}
+
+TEST_F(ProfileTest, LoyaltyDateAndLazyVipReset) {
+  UserInfo& u = UserInfo::instance();
+  EXPECT_FALSE(u.LoyaltyStartDate());
+  u.loyaltyStartDate = "2024-05-06";
+  ASSERT_TRUE(u.LoyaltyStartDate());
+  EXPECT_EQ(u.LoyaltyStartDate()->year(), 2024);
+  EXPECT_EQ(u.LoyaltyStartDate()->day(), 6);
+  u.loyaltyStartDate = "someday";
+  ASSERT_TRUE(u.LoyaltyStartDate()) << "a text that does not parse is not none";
+  EXPECT_EQ(u.LoyaltyStartDate()->ticks, 0);
+
+  // Tiers up to GOLD have no maintenance date; above it an unset one is filled on first read.
+  u.vipTier = VIPTier::GOLD;
+  EXPECT_EQ(u.VipReset(), 0);
+  u.vipTier = VIPTier::SAPPHIRE;
+  const int days = VipExtensions::getContext(VIPTier::SAPPHIRE)->resetDays();
+  EXPECT_DOUBLE_EQ(u.VipReset(), nowMs + days * 86400000.0);
+  nowMs += 3600000.0;
+  EXPECT_DOUBLE_EQ(u.VipReset(), kStartMs + days * 86400000.0) << "filled once";
+  EXPECT_DOUBLE_EQ(SafeUserInfo(u).vipReset, u.vipReset);
 }
 
 }  // namespace
