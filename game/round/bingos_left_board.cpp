@@ -88,8 +88,12 @@ void BingosLeftBoard::onBingoGameStateChanged(int newState) {
     return;
   }
   if (newState != static_cast<int>(State::ENDING)) return;
-  auto* boosts = progression::BoostManager::instance();
-  bool extraBall = boosts && boosts->activeByType(progression::BoostManager::BoostType::EXTRA_BALL);
+  bool extraBall = false;
+  if (extraBallActive) {
+    extraBall = extraBallActive();
+  } else if (auto* boosts = progression::BoostManager::instance()) {
+    extraBall = boosts->activeByType(progression::BoostManager::BoostType::EXTRA_BALL);
+  }
   if (extraBall) {
     shown(bingosLeftText, false);
     shown(bingosLeftTitleText, false);

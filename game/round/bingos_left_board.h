@@ -5,6 +5,7 @@
 // the panel then ends the round at once. With the extra-ball boost it first shows "ONE MORE!"
 // for five seconds, during which taps do nothing.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -45,6 +46,8 @@ class BingosLeftBoard : public engine::Component {
   engine::GameObject* bingosLeftTitleText = nullptr;
   engine::GameObject* roundEndCountdownText = nullptr;
   engine::GameObject* roundEndText = nullptr;
+  /// Whether the extra-ball boost runs; empty asks the boost manager (none: not active).
+  std::function<bool()> extraBallActive;
 
  protected:
   void awake() override { subscribeToEvents(true); }
