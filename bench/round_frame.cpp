@@ -82,7 +82,7 @@ void roundFrame(benchmark::State& state, bool headless) {
     engine::Engine::tick(kFrame);
     if (frame % 96 == 30) {
       particles = 0;
-      for (auto* p : engine::GameObject::findInScenes("Round")->getComponentsInChildren<engine::ui::ParticleSystem>())
+      for (auto* p : engine::GameObject::findInScenes("GAME_ROOM")->getComponentsInChildren<engine::ui::ParticleSystem>())
         particles += p->particleCount();
     }
   }

@@ -1,6 +1,7 @@
 #include "game/round/places_board.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -39,7 +40,8 @@ void setColor(engine::GameObject* o, engine::Color c) {
 std::string initialOf(const std::string& name) {
   if (name.empty()) return "?";
   auto lead = static_cast<unsigned char>(name[0]);
-  std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (lead < 0x80) return std::string(1, static_cast<char>(std::toupper(lead)));
+  std::size_t n = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   return name.substr(0, std::min(n, name.size()));
 }
 

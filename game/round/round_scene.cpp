@@ -10,6 +10,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/procedural_art.h"
 #include "engine/render/sprite_registry.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -91,7 +92,6 @@ class RoundScreen : public engine::Component {
             if (auto* image = tint->getComponent<engine::ui::Image>()) image->setColor(Color{c.r, c.g, c.b, 0.18f});
       }
     }
-    if (auto* group = gameObject()->getComponent<engine::ui::CanvasGroup>()) group->setAlpha(1.0f);
   }
 };
 
@@ -121,14 +121,12 @@ void buildBackground(GameObject* root, RoundScreen* screen) {
 
 engine::GameObject* RoundScene::createGameRoom() {
   registerSprites();
-  GameObject* root = GameObject::create("Round");
-  auto* canvas = root->addComponent<engine::ui::Canvas>();
-  canvas->setSortingOrder(10);
-  // Hidden until the round's set-up has built the cards.
-  root->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
-  auto* game = root->addComponent<BingoGame>();
-  auto* screen = root->addComponent<RoundScreen>();
+  GameObject* room = GameObject::create(GAME_ROOM_NAME);
+  auto* game = room->addComponent<BingoGame>();
+  auto* screen = room->addComponent<RoundScreen>();
   screen->bind(game);
+  GameObject* root = GameObject::create("Round", room);
+  root->addComponent<engine::ui::Canvas>()->setSortingOrder(10);
   buildBackground(root, screen);
 
   // Left: the rack over the call board.
@@ -151,7 +149,11 @@ engine::GameObject* RoundScene::createGameRoom() {
   image(right, "panel_plain", true, Color{0.05f, 0.02f, 0.12f, 0.45f});
   buildBingosLeftBoard(root, game, {772, 370});
   buildPlacesBoard(root, game, {772, -150});
-  return root;
+  buildCountdownToggle(root, {880, 146});
+  // The round's canvas shows once the round's set-up has built the cards.
+  game->canvas = root;
+  root->setActive(false);
+  return room;
 }
 
 void RoundScene::installHooks() {
@@ -161,6 +163,7 @@ void RoundScene::installHooks() {
     if (BingoGame* game = BingoGame::instance())
       game->init(std::make_shared<data::LocationContext>(location), cards, betPerCard, maxBet);
   };
+  registerPrefab();
   hooks.showVipRoundBackground = [](bool show) {
     if (auto* background = BingoBackground::instance()) background->showVipBackground(show);
   };
@@ -169,6 +172,14 @@ void RoundScene::installHooks() {
 namespace {
 const bool kHooks = (RoundScene::installHooks(), true);
 }  // namespace
+
+void RoundScene::registerPrefab() {
+  engine::Resources::registerPrefab(GAME_ROOM_PATH, [](GameObject* parent) {
+    GameObject* room = createGameRoom();
+    if (parent) room->setParent(parent);
+    return room;
+  });
+}
 
 // ---- Sprites ------------------------------------------------------------------------------
 
@@ -258,6 +269,38 @@ void RoundScene::registerSprites() {
       return make(std::move(b));
     };
   };
+  // The speaker of the winner sounds: a cone with sound waves, or with a cross when off.
+  auto speaker = [make](bool on) {
+    return [make, on] {
+      Bitmap b(128, 128);
+      Rgba white = Rgba::hex(0xFFFFFF);
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+          bool body = x >= 22 && x < 44 && y >= 48 && y < 80;
+          int dy = y < 64 ? 64 - y : y - 63;
+          bool cone = x >= 44 && x < 70 && dy <= 16 + (x - 44);
+          if (body || cone) b.set(x, y, white);
+        }
+      if (on) {
+        // Two arcs: rings with their left halves cleared.
+        Bitmap waves(128, 128);
+        waves.draw(ProceduralArt::ring(56, 7, white), 50, 36);
+        waves.draw(ProceduralArt::ring(92, 7, white), 32, 18);
+        for (int y = 0; y < 128; ++y)
+          for (int x = 78; x < 128; ++x)
+            if (waves.at(x, y).a > 0) b.set(x, y, waves.at(x, y));
+      } else {
+        for (int i = 0; i < 40; ++i)
+          for (int t = -4; t <= 4; ++t) {
+            b.set(80 + i + t / 2, 44 + i, white);
+            b.set(120 - i + t / 2, 44 + i, white);
+          }
+      }
+      return make(std::move(b));
+    };
+  };
+  registry.registerBuilder("round_speaker_on", speaker(true));
+  registry.registerBuilder("round_speaker_off", speaker(false));
   for (int i = 0; i < 4; ++i) {
     registry.registerBuilder("round_stamp_" + std::to_string(i), stamp(i, false));
     registry.registerBuilder("round_epic_stamp_" + std::to_string(i), stamp(i, true));

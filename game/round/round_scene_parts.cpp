@@ -17,6 +17,7 @@
 #include "game/round/bingo_card_view.h"
 #include "game/round/bingo_game.h"
 #include "game/round/bingos_left_board.h"
+#include "game/round/countdown_toggle_view.h"
 #include "game/round/places_board.h"
 #include "game/round/round_scene.h"
 #include "game/round/special_square_view.h"
@@ -143,7 +144,7 @@ BingoLeaderboard* buildPlacesBoard(GameObject* root, BingoGame* game, Vector2 at
   constexpr float kCellW = 148, kCellH = 180, kScrollH = 3 * BingoLeaderboard::kRowStep;
   GameObject* board = box(root, "PlacesBoard", at, {320, kScrollH + 64});
   auto* view = board->addComponent<BingoLeaderboard>();
-  label(board, "Title", {0, (kScrollH + 64) / 2 - 28}, {300, 48}, "PLACES", 36, kAccent);
+  label(board, "Title", {-20, (kScrollH + 64) / 2 - 28}, {240, 48}, "PLACES", 36, kAccent);
   GameObject* scroll = engine::GameObject::create("Scroll", board);
   auto& srt = scroll->rectTransform();
   srt.setAnchorMin({0.5f, 1});
@@ -208,6 +209,24 @@ BingoLeaderboard* buildPlacesBoard(GameObject* root, BingoGame* game, Vector2 at
   view->grid = content;
   view->bind(game);
   return view;
+}
+
+// ---- Winner sounds --------------------------------------------------------------------------
+
+CountdownToggle* buildCountdownToggle(GameObject* root, Vector2 at) {
+  GameObject* button = box(root, "CountdownToggle", at, {64, 64});
+  image(button, "circle", false, Color::rgb(0x7B2FF7))->setRaycastTarget(true);
+  auto* toggle = button->addComponent<CountdownToggle>();
+  button->addComponent<engine::ui::Button>()->onClick().addListener([toggle] { toggle->onClick(); });
+  GameObject* icon = box(button, "Speaker", {0, 0}, {46, 46});
+  image(icon, "round_speaker_off");
+  toggle->speakerImage = icon;
+  GameObject* bubble = box(root, "CountdownNotif", {at.x - 130, at.y - 100}, {300, 100});
+  image(bubble, "panel", true);
+  toggle->notifText = label(bubble, "Text", {0, 0}, {280, 90}, "", 28, kTextOnLight)->gameObject();
+  bubble->setActive(false);
+  toggle->notif = bubble;
+  return toggle;
 }
 
 }  // namespace scene_parts

@@ -20,6 +20,7 @@ class BingoBallManager;
 class BingoCallBoard;
 class BingosLeftBoard;
 class BingoLeaderboard;
+class CountdownToggle;
 
 namespace scene_parts {
 
@@ -32,6 +33,7 @@ BingoBallManager* buildRack(engine::GameObject* root, BingoGame* game, engine::V
 BingoCallBoard* buildCallBoard(engine::GameObject* root, BingoGame* game, engine::Vector2 at);
 BingosLeftBoard* buildBingosLeftBoard(engine::GameObject* root, BingoGame* game, engine::Vector2 at);
 BingoLeaderboard* buildPlacesBoard(engine::GameObject* root, BingoGame* game, engine::Vector2 at);
+CountdownToggle* buildCountdownToggle(engine::GameObject* root, engine::Vector2 at);
 
 }  // namespace scene_parts
 }  // namespace com::ostrevan::round

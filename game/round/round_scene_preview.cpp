@@ -42,6 +42,8 @@ class PreviewDriver : public engine::Component {
     int bet = room->cardTicketCosts().empty() ? 1 : room->cardTicketCosts().front();
     auto& profile = data::UserInfo::instance();
     if (profile.Tickets() < bet * cards) profile.setTickets(bet * cards);
+    // The tutorial's bubbles would hold the round; the preview plays as a seasoned player.
+    profile.collections.ftuxFlags = ~0;
     engine::GameObject* gameRoom = RoundScene::createGameRoom();
     BingoGame* game = gameRoom->getComponent<BingoGame>();
     if (!game) return;
@@ -57,6 +59,14 @@ class PreviewDriver : public engine::Component {
           },
           gameRoom);
     });
+    // Scripts wait for this marker to catch the moment of the first line win.
+    engine::GameObject* marker = engine::GameObject::create("LineWon", gameObject());
+    marker->setActive(false);
+    engine::Handle<engine::GameObject> lineWon(marker);
+    for (BingoBoard* board : game->boards())
+      board->BingoAnimEvent.add(this, [lineWon] {
+        if (auto* m = lineWon.get()) m->setActive(true);
+      });
     game->init(room, cards, bet, false);
   }
 

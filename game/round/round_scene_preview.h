@@ -3,7 +3,8 @@
 // round screen by eye and by script (`load-scene RoundPreview`), and for timing its frames. It
 // makes the state machine, enters the round with four cards (or the count set before it
 // loads), lays a few special squares out as the round's layout would, and daubs every called
-// number on the cards half a second after its call. Nothing in the game opens it.
+// number on the cards half a second after its call; "RoundPreview/LineWon" becomes active at
+// the first line win. Nothing in the game opens it.
 
 namespace engine {
 class GameObject;

@@ -38,8 +38,8 @@ class RoundBoardsTest : public RoundSceneTest {
   void SetUp() override {
     RoundSceneTest::SetUp();
     startRound(1);
-    board = find("Round/BingosLeftBoard")->getComponent<BingosLeftBoard>();
-    places = find("Round/PlacesBoard")->getComponent<BingoLeaderboard>();
+    board = find("GAME_ROOM/Round/BingosLeftBoard")->getComponent<BingosLeftBoard>();
+    places = find("GAME_ROOM/Round/PlacesBoard")->getComponent<BingoLeaderboard>();
   }
   BingosLeftBoard* board = nullptr;
   BingoLeaderboard* places = nullptr;
@@ -67,7 +67,7 @@ TEST_F(RoundBoardsTest, TheCountPopsByHowFewAreLeftAndTheTitleAgreesWithTheNumbe
     ASSERT_EQ(game->bingosRemaining(), row.left);
     EXPECT_EQ(textOf(board->bingosLeftText), std::to_string(row.left));
     EXPECT_EQ(textOf(board->bingosLeftTitleText), row.title) << row.left;
-    EXPECT_FLOAT_EQ(lastPopFrom("Round/BingosLeftBoard/Count"), row.pop) << row.left;
+    EXPECT_FLOAT_EQ(lastPopFrom("GAME_ROOM/Round/BingosLeftBoard/Count"), row.pop) << row.left;
     EXPECT_FLOAT_EQ(BingosLeftBoard::popFactor(row.left), row.pop);
   }
   // A bingo past zero changes nothing on the board.
@@ -87,11 +87,11 @@ TEST_F(RoundBoardsTest, TheCountdownShowsBesideTheEndTextAndATapEndsTheRound) {
   EXPECT_EQ(textOf(board->roundEndCountdownText), std::to_string(board->lastCountdownTick()));
   engine::TweenRecorder::start();
   board->onRoundEndCountdownTick(6);
-  EXPECT_FLOAT_EQ(lastPopFrom("Round/BingosLeftBoard/Countdown"), 0.0f) << "no pop above 5";
+  EXPECT_FLOAT_EQ(lastPopFrom("GAME_ROOM/Round/BingosLeftBoard/Countdown"), 0.0f) << "no pop above 5";
   board->onRoundEndCountdownTick(5);
   EXPECT_FLOAT_EQ(board->roundEndCountdownText->rectTransform().localScale().x, 2.0f);
   EXPECT_EQ(textOf(board->roundEndCountdownText), "5");
-  ASSERT_EQ(engine::input::PointerDriver::tap("Round/BingosLeftBoard"), "");
+  ASSERT_EQ(engine::input::PointerDriver::tap("GAME_ROOM/Round/BingosLeftBoard"), "");
   EXPECT_EQ(game->state(), State::GAME_OVER);
   EXPECT_FALSE(board->roundEndText->activeSelf());
   EXPECT_TRUE(board->roundEndCountdownText->activeSelf());
@@ -105,14 +105,14 @@ TEST_F(RoundBoardsTest, OneMoreGivesWayToTheCountdownAndNeverStaysBesideTheEndTe
   EXPECT_EQ(textOf(board->roundEndCountdownText), BingosLeftBoard::ONE_MORE_TEXT);
   EXPECT_FALSE(board->bingosLeftText->activeSelf());
   run(4.9f);
-  ASSERT_EQ(engine::input::PointerDriver::tap("Round/BingosLeftBoard"), "");
+  ASSERT_EQ(engine::input::PointerDriver::tap("GAME_ROOM/Round/BingosLeftBoard"), "");
   EXPECT_EQ(game->state(), State::ENDING) << "taps wait for the countdown";
   EXPECT_FALSE(board->roundEndText->activeSelf());
   ASSERT_TRUE(runUntil([&] { return board->roundEndText->activeSelf(); }, 1.0f));
   EXPECT_NE(textOf(board->roundEndCountdownText), BingosLeftBoard::ONE_MORE_TEXT);
   EXPECT_EQ(textOf(board->roundEndCountdownText), std::to_string(board->lastCountdownTick()));
   EXPECT_FALSE(board->oneMoreDelaying());
-  ASSERT_EQ(engine::input::PointerDriver::tap("Round/BingosLeftBoard"), "");
+  ASSERT_EQ(engine::input::PointerDriver::tap("GAME_ROOM/Round/BingosLeftBoard"), "");
   EXPECT_EQ(game->state(), State::GAME_OVER);
 }
 

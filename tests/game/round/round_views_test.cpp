@@ -65,7 +65,7 @@ TEST_F(RoundViewsTest, ALineWinShrinksEachSquareInTurnAndLeavesTheBingoLook) {
   for (int p = 0; p < 5; ++p) {
     const engine::TweenRecord* shrink = nullptr;
     for (const auto& r : engine::TweenRecorder::records())
-      if (r.target == "Round/Cards/Card0/Square_" + std::to_string(p) + "_0" && r.property == "scale" && !shrink)
+      if (r.target == "GAME_ROOM/Round/Cards/Card0/Square_" + std::to_string(p) + "_0" && r.property == "scale" && !shrink)
         shrink = &r;
     ASSERT_NE(shrink, nullptr) << p;
     EXPECT_NEAR(shrink->delay, 0.15f * p, 1e-4) << "squares follow each other 0.15 s apart";
@@ -87,7 +87,7 @@ TEST_F(RoundViewsTest, ALineWinShrinksEachSquareInTurnAndLeavesTheBingoLook) {
   run(0.7f);
   EXPECT_EQ(spriteOf(last->squareImage), "round_square_bingo");
   EXPECT_FALSE(last->bingoAnimating());
-  EXPECT_EQ(textOf(find("Round/Cards/Card0/Banner")), "BINGO!");
+  EXPECT_EQ(textOf(find("GAME_ROOM/Round/Cards/Card0/Banner")), "BINGO!");
 }
 
 TEST_F(RoundViewsTest, AnInstaWinSquareDaubedPlaysTheInstantBingoAndCountsTheWin) {
@@ -215,7 +215,9 @@ TEST_F(RoundViewsTest, AStampRankOutsideItsKindKeepsTheTemplatesBurst) {
       view->HandleSelectSquare(square);
       auto* stamp = static_cast<BingoSquareStamp*>(view);
       EXPECT_EQ(stamp->burstRow(), c.expected);
-      if (c.expected >= 0) EXPECT_EQ(stamp->_stampParticleRenderers[0]->material->getInt("_Row", -1), c.expected);
+      if (c.expected >= 0) {
+        EXPECT_EQ(stamp->_stampParticleRenderers[0]->material->getInt("_Row", -1), c.expected);
+      }
     } else {
       view->HandleSelectSquare(square);
       EXPECT_EQ(static_cast<BingoSquareEpicStamp*>(view)->materialIndex(), c.expected);
