@@ -17,6 +17,7 @@
 #include "game/round/bingo_board.h"
 #include "game/round/bingo_game.h"
 #include "game/round/bingo_square_daub_view.h"
+#include "game/round/round_event_squares.h"
 #include "game/round/special_square_view.h"
 #include "game/shell/ftux.h"
 #include "game/shell/main_game.h"
@@ -40,12 +41,6 @@ void shown(engine::GameObject* o, bool on) {
 void setSprite(engine::GameObject* o, const std::string& sprite) {
   if (!o) return;
   if (auto* image = o->getComponent<engine::ui::Image>()) image->setSprite(sprite);
-}
-
-/// The stamp colour odds of the game's tuning settings.
-const data::SettingsContext& tuning() {
-  static const data::SettingsContext settings;
-  return settings;
 }
 
 std::string spriteOf(engine::GameObject* o) {
@@ -200,10 +195,27 @@ void BingoSquareView::setSpecialSquare(Type type, float delay, bool instant) {
   _specialType = type;
   _specialObject = makeSpecialSquareView(_content ? _content : gameObject(), type, BingoCardView::kSquareSize);
   if (!_specialObject) return;
+  if (type == Type::EVENT)
+    if (auto* view = dynamic_cast<BingoSquareEvent*>(_specialObject)) bindEvent(*view);
   _specialObject->Init(_number);
   shown(numberText, false);
   gameObject()->setAsLastSibling();
   _specialObject->AnimateSetSquare(delay, instant);
+}
+
+void BingoSquareView::bindEvent(BingoSquareEvent& view) {
+  BingoSquare* r = record();
+  if (!r) return;
+  view.setEvent(nullptr, r->eventCurrencyIndex(), r->eventCurrencyAmount());
+  auto& events = RoundEventSquares::instance();
+  std::string name = events.currencyDisplayName ? events.currencyDisplayName(r->eventName(), r->eventCurrencyIndex()) : "";
+  view.setCurrency(name, "");
+  if (!events.currencySprite) return;
+  // The picture may come after a download, or after the view is gone.
+  engine::Handle<BingoSquareEvent> target(&view);
+  events.currencySprite(r->eventName(), r->eventCurrencyIndex(), [target](std::string sprite) {
+    if (auto* v = target.get()) v->applyCurrencySprite(sprite);
+  });
 }
 
 void BingoSquareView::handleSpecialSquare() {
@@ -213,21 +225,22 @@ void BingoSquareView::handleSpecialSquare() {
       animateInstaBingo(0.0f);
       return;
     case Type::STAMP:
-      if (_stampRank == 0) _stampRank = Utils::weightedRandom(tuning().stampColorOdds()) + 1;
+    case Type::EPIC_STAMP: {
+      // The piece's colour is drawn at the daub, before the round pays it, so that the burst
+      // shows the colour the round then grants: the draw goes into the card's record.
+      BingoSquare* r = record();
+      if (r && r->stampRank() != 0) _stampRank = r->stampRank();
+      if (_stampRank == 0) {
+        const auto& tuning = BingoGame::tuningSettings();
+        _stampRank = _specialType == Type::STAMP ? Utils::weightedRandom(tuning.stampColorOdds()) + 1
+                                                 : Utils::weightedRandom(tuning.epicStampColorOdds()) + 6;
+      }
+      if (r && r->stampRank() == 0) r->setStampRank(_stampRank);
       break;
-    case Type::EPIC_STAMP:
-      if (_stampRank == 0) _stampRank = Utils::weightedRandom(tuning().epicStampColorOdds()) + 6;
-      break;
-    case Type::CHEST:
-      system::Ftux::markComplete(system::Ftux::MessageFlags::FIRST_CHEST);
-      break;
-    case Type::EPIC_CHEST:
-      system::Ftux::markComplete(system::Ftux::MessageFlags::FIRST_EPIC_CHEST);
-      break;
+    }
     default:
       break;
   }
-  if (BingoSquare* r = record(); r && r->stampRank() == 0 && _stampRank != 0) r->setStampRank(_stampRank);
   if (_specialObject) _specialObject->HandleSelectSquare(this);
 }
 
@@ -252,12 +265,13 @@ void BingoSquareView::animateInstaBingo(float delay, std::function<void()> onCom
   engine::GameObject* self = gameObject();
   _bingoAnimating = true;
   Tween::scale(self, 0.0f, 0.5f).setDelay(delay).setEase(Ease::InBack);
+  // The round counts the instant win when it pays the square; the square adds the sound and
+  // the achievement's progress.
   Utils::leanSetTimeout(delay, [] {
     SoundManager::playSound(SoundManager::Sound::TWINKLE);
     auto* game = BingoGame::instance();
     if (auto* achievements = progression::AchievementManager::instance())
       achievements->tryCompleteAchievement("instantwin", game ? game->currentLocation() : nullptr);
-    if (game) game->roundEarnings().instantWins += 1;
   });
   std::string sprite = _bingoBoard ? _bingoBoard->BingoSpriteInstant : std::string{};
   Tween::delayedCall(self, delay + 0.5f, [this, sprite] {

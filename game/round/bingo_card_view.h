@@ -27,6 +27,7 @@ class BingoGame;
 class BingoCardView;
 class BingoSquareBase;
 class BingoSquareDaub;
+class BingoSquareEvent;
 
 /// The pooled marker a called, undaubed square shows while the daub-hint boost is on.
 class DaubHintSparkle : public engine::Cloneable<DaubHintSparkle, ui::PoolableObject> {};
@@ -81,6 +82,8 @@ class BingoSquareView : public engine::Component {
   void Select();
   void animateDaub();
   void handleSpecialSquare();
+  /// Gives an event square's view its currency from the card's record.
+  void bindEvent(BingoSquareEvent& view);
   engine::GameObject* currentNumberText() const;
   void setShown(engine::GameObject* o, bool shown);
 

@@ -134,7 +134,7 @@ void BingosLeftBoard::onRoundEndCountdownTick(int tick) {
 void BingosLeftBoard::onEarlyEndClick() {
   BingoGame* game = BingoGame::instance();
   if (!game || game->state() != State::ENDING || _oneMoreDelaying) return;
-  game->switchState(State::GAME_OVER);
+  game->endRoundEarly();
 }
 
 }  // namespace com::ostrevan::round

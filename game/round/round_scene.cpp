@@ -86,10 +86,12 @@ class RoundScreen : public engine::Component {
       auto* lobby = system::MainLobby::instance();
       background->showVipBackground(lobby && lobby->lobbyState() == system::MainLobby::LobbyState::VIP);
       if (room) {
+        // The room's colour tints the backdrop itself: one full-screen layer, not two.
         const auto& c = room->frameColor();
         if (c.a > 0)
-          if (GameObject* tint = background->gameObject()->find("Tint"))
-            if (auto* image = tint->getComponent<engine::ui::Image>()) image->setColor(Color{c.r, c.g, c.b, 0.18f});
+          if (GameObject* picture = background->backgroundImage)
+            if (auto* image = picture->getComponent<engine::ui::Image>())
+              image->setColor(Color{0.8f + 0.2f * c.r, 0.8f + 0.2f * c.g, 0.8f + 0.2f * c.b, 1.0f});
       }
     }
   }
@@ -103,7 +105,6 @@ void buildBackground(GameObject* root, RoundScreen* screen) {
   image(picture, "round_background");
   background->backgroundImage = picture;
   background->_backgroundImageRect = picture;
-  image(stretch(bg, "Tint"), "white", false, Color{0, 0, 0, 0});
   GameObject* sky = stretch(bg, "VipSky");
   sky->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
   image(sky, "lobby_background_vip");
@@ -198,13 +199,16 @@ void RoundScene::registerSprites() {
     s.border = {border, border, border, border};
     return s;
   };
+  // The won squares: a gradient tile with a white star, so a won line reads at a glance.
   auto square = [make](Rgba top, Rgba bottom) {
     return [make, top, bottom] {
       PanelStyle style;
       style.top = top;
       style.bottom = bottom;
       style.radius = 16;
-      return make(ProceduralArt::panel(128, 128, style));
+      Bitmap b = ProceduralArt::panel(128, 128, style);
+      b.draw(ProceduralArt::star(72, Rgba::hex(0xFFFFFF, 230)), 28, 26);
+      return make(std::move(b));
     };
   };
   registry.registerBuilder("round_square_bingo", square(Rgba::hex(0xFFE066), Rgba::hex(0xFFB300)));

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
@@ -278,7 +279,12 @@ BingoCardView* buildCardView(GameObject* parent, int index) {
   objectPool->setObjectContainerRect(pool);
   view->daubHintObjectPool = objectPool;
 
+  // The celebration draws over the squares, which move to the top of the card as they are
+  // daubed: the burst and the banner are layers of their own.
   GameObject* burstObject = box(card, "Burst", {0, 0}, {10, 10});
+  auto* burstCanvas = burstObject->addComponent<engine::ui::Canvas>();
+  burstCanvas->setOverrideSorting(true);
+  burstCanvas->setSortingOrder(11);
   auto* b = burstObject->addComponent<engine::ui::ParticleSystem>();
   b->playOnAwake = false;
   b->duration = 1.2f;
@@ -294,9 +300,13 @@ BingoCardView* buildCardView(GameObject* parent, int index) {
   b->sprite = "star";
   view->burstObject = burstObject;
 
-  GameObject* banner = box(card, "Banner", {0, 0}, {kWidth - 40, 200});
+  // Over the column letters, so that the won line stays in view.
+  GameObject* banner = box(card, "Banner", {0, kHeight / 2 - 64}, {kWidth - 24, 150});
+  auto* bannerCanvas = banner->addComponent<engine::ui::Canvas>();
+  bannerCanvas->setOverrideSorting(true);
+  bannerCanvas->setSortingOrder(12);
   image(banner, "header_band", true);
-  text(box(banner, "Label", {0, 0}, {kWidth - 60, 190}), "BINGO!", 88, true, Color::white());
+  text(box(banner, "Label", {0, 2}, {kWidth - 48, 140}), "BINGO!", 72, true, Color::white());
   banner->setActive(false);
   view->bannerObject = banner;
   return view;

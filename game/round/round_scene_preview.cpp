@@ -1,5 +1,6 @@
 #include "game/round/round_scene_preview.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,8 +43,11 @@ class PreviewDriver : public engine::Component {
     int bet = room->cardTicketCosts().empty() ? 1 : room->cardTicketCosts().front();
     auto& profile = data::UserInfo::instance();
     if (profile.Tickets() < bet * cards) profile.setTickets(bet * cards);
-    // The tutorial's bubbles would hold the round; the preview plays as a seasoned player.
+    // The preview plays as a seasoned player: no tutorial bubbles holding the round, and a
+    // record of wins that gives the usual odds.
     profile.collections.ftuxFlags = ~0;
+    profile.collections.cardsPlayed = std::max(profile.collections.cardsPlayed, 100);
+    profile.collections.bingosWon = std::max(profile.collections.bingosWon, 35);
     engine::GameObject* gameRoom = RoundScene::createGameRoom();
     BingoGame* game = gameRoom->getComponent<BingoGame>();
     if (!game) return;

@@ -91,11 +91,18 @@ TEST_F(RoundViewsTest, ALineWinShrinksEachSquareInTurnAndLeavesTheBingoLook) {
 }
 
 TEST_F(RoundViewsTest, AnInstaWinSquareDaubedPlaysTheInstantBingoAndCountsTheWin) {
-  ASSERT_TRUE(waitForCalls(1));
-  int n = calledUndaubed(0);
-  for (int i = 2; n == 0 && i < 30; ++i) {
+  // A called, undaubed square that the round's layout left plain.
+  auto plainCalled = [&] {
+    for (int c : game->calledNumbers()) {
+      BingoSquareView* s = card(0)->squareOfNumber(c);
+      if (s && !s->Daubbed() && !s->FreeDaubbed() && s->SpecialType() == Type::NONE) return c;
+    }
+    return 0;
+  };
+  int n = 0;
+  for (int i = 1; n == 0 && i < 40; ++i) {
     ASSERT_TRUE(waitForCalls(i));
-    n = calledUndaubed(0);
+    n = plainCalled();
   }
   ASSERT_NE(n, 0);
   int position = game->board(0).positionOf(n);
@@ -206,7 +213,8 @@ TEST_F(RoundViewsTest, AStampRankOutsideItsKindKeepsTheTemplatesBurst) {
   int position = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " rank " << c.rank);
-    if (position == 12) ++position;
+    while (position == 12 || card(1)->square(position)->SpecialType() != Type::NONE) ++position;
+    ASSERT_LT(position, 25);
     BingoSquareView* square = card(1)->square(position);
     game->board(1).setSpecialSquare(position, c.type, 0.0f, true);
     square->setStampRank(c.rank);
