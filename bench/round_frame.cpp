@@ -11,7 +11,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/particle_system.h"
 #include "game/data/user_info.h"
 #include "game/round/bingo_board.h"
@@ -83,7 +82,7 @@ void roundFrame(benchmark::State& state, bool headless) {
     engine::Engine::tick(kFrame);
     if (frame % 96 == 30) {
       particles = 0;
-      for (auto* p : engine::GameObject::findInScenes("GAME_ROOM")->getComponentsInChildren<engine::ui::ParticleSystem>())
+      for (auto* p : engine::GameObject::findInScenes("Round")->getComponentsInChildren<engine::ui::ParticleSystem>())
         particles += p->particleCount();
     }
   }
@@ -91,25 +90,17 @@ void roundFrame(benchmark::State& state, bool headless) {
   state.counters["windowed"] = engine::render::RenderSystem::headless() ? 0 : 1;
 }
 
-// The floor of a windowed frame on this machine: the same window with an empty canvas.
-void BM_EmptyFrameWindowed(benchmark::State& state) {
-  engine::Engine::reset();
-  engine::render::RenderSystem::Options options;
-  options.width = 1920;
-  options.height = 1080;
-  options.sound = false;
-  engine::render::RenderSystem::start(options);
-  engine::GameObject::create("Canvas")->addComponent<engine::ui::Canvas>();
+// The same four-card round between celebrations: the screen at rest, balls still called.
+void BM_RoundFrameWindowedAtRest(benchmark::State& state) {
+  BusyRound round(false);
   for (auto _ : state) engine::Engine::tick(kFrame);
   state.counters["windowed"] = engine::render::RenderSystem::headless() ? 0 : 1;
-  engine::render::RenderSystem::stop();
-  engine::Engine::reset();
 }
 
 void BM_RoundFrameWindowed(benchmark::State& state) { roundFrame(state, false); }
 void BM_RoundFrameHeadless(benchmark::State& state) { roundFrame(state, true); }
 
-BENCHMARK(BM_EmptyFrameWindowed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RoundFrameWindowedAtRest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RoundFrameWindowed)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RoundFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

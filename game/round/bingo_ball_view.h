@@ -50,9 +50,6 @@ class BingoBall : public engine::Component {
   /// The outline colour the letter takes for its column.
   engine::Color letterOutline() const { return _letterOutline; }
 
-  /// Follows this round controller's events (none: the view attaches nothing).
-  void bind(BingoGame* game);
-
   // Editor data.
   engine::GameObject* canvasGroup = nullptr;  ///< the ball's own object carries the group
   engine::GameObject* numberText = nullptr;

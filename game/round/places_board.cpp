@@ -12,10 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
-#include "game/bots/bot_names.h"
 #include "game/data/user_info.h"
 #include "game/round/bingo_game.h"
-#include "game/round/bingo_square_daub_view.h"
 #include "game/round/round_stat_tracker.h"
 #include "game/social/leaderboard_manager.h"
 
@@ -36,74 +34,33 @@ void setColor(engine::GameObject* o, engine::Color c) {
   if (auto* g = o->getComponent<engine::ui::Image>()) g->setColor(c);
 }
 
-/// The first letter of a name (a whole UTF-8 character), shown on the avatar disc.
-std::string initialOf(const std::string& name) {
-  if (name.empty()) return "?";
-  auto lead = static_cast<unsigned char>(name[0]);
-  if (lead < 0x80) return std::string(1, static_cast<char>(std::toupper(lead)));
-  std::size_t n = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return name.substr(0, std::min(n, name.size()));
-}
-
-engine::Color avatarTint(int avatar, int avatarColor) {
-  static const engine::Color tints[] = {
-      engine::Color::rgb(0x7B2FF7), engine::Color::rgb(0x1E88E5), engine::Color::rgb(0xE53935),
-      engine::Color::rgb(0x43A047), engine::Color::rgb(0xFB8C00), engine::Color::rgb(0x00ACC1),
-      engine::Color::rgb(0xF107A3), engine::Color::rgb(0x6D4C41),
-  };
-  int i = std::abs(avatar * 3 + avatarColor) % 8;
-  return tints[i];
-}
-
 }  // namespace
-
-// ---- PlacePlayer --------------------------------------------------------------------------
-
-PlacePlayer PlacePlayer::fromProfile() {
-  auto& profile = data::UserInfo::instance();
-  PlacePlayer p;
-  p.index = 0;
-  p.username = profile.username;
-  p.avatar = profile.Avatar();
-  p.daubber = profile.Daubber();
-  p.daubColor = static_cast<int>(profile.DaubColor());
-  p.avatarColor = static_cast<int>(profile.AvatarColor());
-  p.localUser = true;
-  return p;
-}
-
-PlacePlayer PlacePlayer::randomUser() {
-  PlacePlayer p;
-  p.index = engine::Random::range(0, TOTAL_NAMES);
-  auto entry = bots::BotNames::at(p.index);
-  if (entry.name) {
-    p.username = *entry.name;
-    p.avatar = entry.group;
-  }
-  p.daubColor = engine::Random::range(0, 8);
-  p.avatarColor = engine::Random::range(0, 8);
-  return p;
-}
 
 // ---- BingoPlaceDisplay --------------------------------------------------------------------
 
-void BingoPlaceDisplay::init(const PlacePlayer& player, int) {
+void BingoPlaceDisplay::init(const bots::BingoPlayer& player, int) {
   _player = player;
-  _hasPlayer = true;
   if (!isTopRank) bindUI();
 }
 
+content::UserDisplay::Look BingoPlaceDisplay::lookOf(const bots::BingoPlayer& player) {
+  content::UserDisplay::Look look;
+  look.name = player.username();
+  look.avatar = player.avatar();
+  look.daubber = player.daubber();
+  look.backer = player.backer();
+  look.avatarColor = player.avatarColor();
+  look.daubColor = player.daubColor();
+  look.backerColor = player.backerColor();
+  look.premiumAvatarColor = player.premiumAvatarColor();
+  look.premiumDaubColor = player.premiumDaubColor();
+  look.premiumBackerColor = player.premiumBackerColor();
+  look.vipTier = player.vipTier();
+  return look;
+}
+
 void BingoPlaceDisplay::bindUI() {
-  if (nameText) {
-    if (auto* t = nameText->getComponent<engine::ui::Text>()) {
-      // A name is shown as typed: a "<" in it is never markup.
-      t->setSupportRichText(false);
-      t->setText(_player.username);
-    }
-  }
-  setText(avatarLetter, initialOf(_player.username));
-  setColor(avatarImage, avatarTint(_player.avatar, _player.avatarColor));
-  setColor(daubImage, BingoSquareDaub::daubTint(_player.daubColor).withAlpha(1.0f));
+  if (_userDisplay && _player) _userDisplay->init(lookOf(*_player));
   if (placeText) setText(placeText, std::to_string(gameObject()->siblingIndex() + 1));
 }
 
@@ -115,8 +72,10 @@ void BingoPlaceDisplay::animateIn() {
       BingoPlaceDisplay* d = me.get();
       if (!d) return;
       d->bindUI();
-      if (d->avatarImage) d->avatarImage->setActive(true);
-      if (d->daubImage) d->daubImage->setActive(true);
+      if (d->_userDisplay) {
+        if (auto* avatar = d->_userDisplay->avatarImage()) avatar->gameObject()->setActive(true);
+        if (auto* daub = d->_userDisplay->daubImage()) daub->gameObject()->setActive(true);
+      }
     });
     Tween::rotate(self, {0, 0, 0}, 0.25f).setDelay(0.25f).setEase(Ease::OutExpo);
     return;
@@ -133,9 +92,11 @@ void BingoPlaceDisplay::animateIn() {
 
 void BingoPlaceDisplay::reset() {
   if (isTopRank) {
-    setText(nameText, "");
-    if (avatarImage) avatarImage->setActive(false);
-    if (daubImage) daubImage->setActive(false);
+    if (_userDisplay) {
+      if (auto* name = _userDisplay->usernameText()) name->setText("");
+      if (auto* avatar = _userDisplay->avatarImage()) avatar->gameObject()->setActive(false);
+      if (auto* daub = _userDisplay->daubImage()) daub->gameObject()->setActive(false);
+    }
     return;
   }
   gameObject()->setActive(false);
@@ -209,12 +170,12 @@ void BingoLeaderboard::resizeLayout() {
 void BingoLeaderboard::onBingoIncremented(bool isLocalUser, int place, int) {
   BingoPlaceDisplay* entry =
       place >= 0 && place < static_cast<int>(displayItems.size()) ? displayItems[static_cast<std::size_t>(place)] : nullptr;
-  PlacePlayer player;
+  bots::BingoPlayer player;
   if (isLocalUser) {
-    player = PlacePlayer::fromProfile();
+    player = bots::BingoPlayer(data::UserInfo::instance());
   } else {
-    player = PlacePlayer::randomUser();
-    if (auto* leaderboards = social::LeaderboardManager::instance()) leaderboards->handleLocalGameBingo(player.index);
+    player = bots::BingoPlayer::randomUser();
+    if (auto* leaderboards = social::LeaderboardManager::instance()) leaderboards->handleLocalGameBingo(player.index());
   }
   if (!entry) return;
   entry->init(player, place);

@@ -4,14 +4,17 @@
 // and that place's entry fills with the player who took it and animates in: top-rank entries
 // are slots that stay on the board and flip over to reveal their player; the others slide up
 // into the grid when their place is taken. The player wears the profile's looks; a bot is drawn
-// at random from the name roster for that one bingo. The round controller decides when a bingo
+// at random from the bot roster (`BingoPlayer::randomUser`) for that one bingo. The round controller decides when a bingo
 // counts and which place it takes; the board only shows it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/bots/bingo_player.h"
+#include "game/content/user_display.h"
 
 namespace engine {
 class GameObject;
@@ -21,49 +24,25 @@ namespace com::ostrevan::round {
 
 class BingoGame;
 
-/// Who took a place: the looks a player badge shows. `index` is the bot's position in the
-/// name roster (0 for the local player).
-struct PlacePlayer {
-  int index = 0;
-  std::string username;
-  int avatar = 0;
-  int daubber = 0;
-  int daubColor = 0;
-  int avatarColor = 0;
-  bool localUser = false;
-
-  /// The local player as the profile shows them.
-  static PlacePlayer fromProfile();
-  /// A bot with a name index drawn uniformly from 0 to 7022 (the last four names of the
-  /// roster never come up) and the avatar of its name's group.
-  static PlacePlayer randomUser();
-  static constexpr int TOTAL_NAMES = 7023;
-};
-
 class BingoPlaceDisplay : public engine::Component {
  public:
-  void init(const PlacePlayer& player, int place);
+  void init(const bots::BingoPlayer& player, int place);
   void bindUI();
   void animateIn();
   void reset();
-  const PlacePlayer* player() const { return _hasPlayer ? &_player : nullptr; }
-
-  /// Follows this round controller's events (none: the view attaches nothing).
-  void bind(BingoGame* game);
+  const bots::BingoPlayer* player() const { return _player ? &*_player : nullptr; }
+  /// The badge's look for a player.
+  static content::UserDisplay::Look lookOf(const bots::BingoPlayer& player);
 
   // Editor data.
   engine::GameObject* mainContainer = nullptr;
   engine::GameObject* placeText = nullptr;
   engine::GameObject* canvasGroup = nullptr;  ///< optional: the object carrying the group
-  engine::GameObject* nameText = nullptr;
-  engine::GameObject* avatarImage = nullptr;
-  engine::GameObject* avatarLetter = nullptr;
-  engine::GameObject* daubImage = nullptr;
+  content::UserDisplay* _userDisplay = nullptr;
   bool isTopRank = false;
 
  private:
-  PlacePlayer _player;
-  bool _hasPlayer = false;
+  std::optional<bots::BingoPlayer> _player;
 };
 
 /// A place badge: base, ribbon (first three places only), centre and number.

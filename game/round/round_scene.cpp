@@ -58,6 +58,11 @@ class RoundScreen : public engine::Component {
 
  private:
   void onInit() {
+    if (auto* group = gameObject()->getComponent<engine::ui::CanvasGroup>()) {
+      group->setAlpha(1.0f);
+      group->setInteractable(true);
+      group->setBlocksRaycasts(true);
+    }
     int n = game->numberOfCards();
     struct Place {
       Vector2 at;
@@ -122,12 +127,16 @@ void buildBackground(GameObject* root, RoundScreen* screen) {
 
 engine::GameObject* RoundScene::createGameRoom() {
   registerSprites();
-  GameObject* room = GameObject::create(GAME_ROOM_NAME);
-  auto* game = room->addComponent<BingoGame>();
-  auto* screen = room->addComponent<RoundScreen>();
-  screen->bind(game);
-  GameObject* root = GameObject::create("Round", room);
+  GameObject* root = GameObject::create(GAME_ROOM_NAME);
   root->addComponent<engine::ui::Canvas>()->setSortingOrder(10);
+  // Hidden, and deaf to taps, until the round's set-up has built the cards.
+  auto* group = root->addComponent<engine::ui::CanvasGroup>();
+  group->setAlpha(0.0f);
+  group->setInteractable(false);
+  group->setBlocksRaycasts(false);
+  auto* game = root->addComponent<BingoGame>();
+  auto* screen = root->addComponent<RoundScreen>();
+  screen->bind(game);
   buildBackground(root, screen);
 
   // Left: the rack over the call board.
@@ -151,10 +160,7 @@ engine::GameObject* RoundScene::createGameRoom() {
   buildBingosLeftBoard(root, game, {772, 370});
   buildPlacesBoard(root, game, {772, -150});
   buildCountdownToggle(root, {880, 146});
-  // The round's canvas shows once the round's set-up has built the cards.
-  game->canvas = root;
-  root->setActive(false);
-  return room;
+  return root;
 }
 
 void RoundScene::installHooks() {

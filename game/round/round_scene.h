@@ -4,26 +4,26 @@
 // fits a 4:3 window, which only adds room above and below). The shell's `initRound` hook makes
 // the game room when none exists yet (the waiting room may have made it) and starts the round.
 //
-// Object names, stable for scripts and tests (paths from the scene root, all under the game
-// room "GAME_ROOM", which holds `BingoGame`; its child "Round" is the round's canvas, shown
-// once the round's set-up has built the cards):
-//   GAME_ROOM/Round/Background                       `BingoBackground`: room picture ("Picture") and the
-//   GAME_ROOM/Round/Background/VipSky                  VIP sky with "LeftCloud" and "RightCloud"
-//   GAME_ROOM/Round/Rack                             `BingoBallManager`; balls "Ball0" .. "Ball4", each
+// Object names, stable for scripts and tests (paths from the scene root). The game room "Round"
+// is the round's canvas and holds `BingoGame`; it shows once the round's set-up has built the
+// cards:
+//   Round/Background                       `BingoBackground`: room picture ("Picture") and the
+//   Round/Background/VipSky                  VIP sky with "LeftCloud" and "RightCloud"
+//   Round/Rack                             `BingoBallManager`; balls "Ball0" .. "Ball4", each
 //                                            with "Body", "Letter" and "Number"
-//   GAME_ROOM/Round/CallBoard                        `BingoCallBoard`; "Header/B" .. "Header/O" and the
+//   Round/CallBoard                        `BingoCallBoard`; "Header/B" .. "Header/O" and the
 //                                            lit entries "Number_1" .. "Number_75"
-//   GAME_ROOM/Round/Cards/Card0 .. Card3             `BingoCardView` of each card (only the round's
+//   Round/Cards/Card0 .. Card3             `BingoCardView` of each card (only the round's
 //                                            cards are active); "Letters", "Banner", "Burst"
-//   GAME_ROOM/Round/Cards/Card0/Square_3_2           the square of column 3, row 2 (`BingoSquareView`);
+//   Round/Cards/Card0/Square_3_2           the square of column 3, row 2 (`BingoSquareView`);
 //                                            tap it to daub. Its children: "Image", "Number",
 //                                            "Content" (the special view) and, once daubed,
 //                                            "Daub" with "HoverText"
-//   GAME_ROOM/Round/BingosLeftBoard                  `BingosLeftBoard`: "Count", "Title", "Countdown",
+//   Round/BingosLeftBoard                  `BingosLeftBoard`: "Count", "Title", "Countdown",
 //                                            "EndText"; a tap during the end countdown ends
 //                                            the round ("Round/BingosLeftBoard" is the button)
-//   GAME_ROOM/Round/PlacesBoard                      `BingoLeaderboard`: "Scroll/Content/Place0" ..
-//   GAME_ROOM/Round/CountdownToggle                  the speaker button of the winner sounds
+//   Round/PlacesBoard                      `BingoLeaderboard`: "Scroll/Content/Place0" ..
+//   Round/CountdownToggle                  the speaker button of the winner sounds
 
 #include <memory>
 
@@ -40,12 +40,12 @@ class BingoGame;
 
 class RoundScene {
  public:
-  static constexpr const char* GAME_ROOM_NAME = "GAME_ROOM";
+  static constexpr const char* GAME_ROOM_NAME = "Round";
   /// The resource path the waiting room makes the game room from.
   static constexpr const char* GAME_ROOM_PATH = "Prefabs/GAME_ROOM";
 
-  /// Makes the game room with its controller and views; the round's canvas stays hidden until
-  /// the round's set-up has built the cards.
+  /// Makes the game room with its controller and views; it stays hidden until the round's
+  /// set-up has built the cards.
   static engine::GameObject* createGameRoom();
   /// Registers the game room under its resource path.
   static void registerPrefab();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "game/content/user_display.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -183,24 +184,29 @@ BingoLeaderboard* buildPlacesBoard(GameObject* root, BingoGame* game, Vector2 at
     image(main, "panel", true, display->isTopRank ? Color::white() : Color{1, 1, 1, 0.9f});
     entry->addComponent<engine::ui::CanvasGroup>()->setAlpha(display->isTopRank ? 1.0f : 0.0f);
     display->canvasGroup = entry;
-    GameObject* avatar = box(main, "Avatar", {0, 22}, {92, 92});
-    image(avatar, "circle", false, Color::rgb(0xE0D4F5));
-    display->avatarImage = avatar;
-    display->avatarLetter = label(avatar, "Letter", {0, 0}, {92, 92}, "", 44, Color::white())->gameObject();
-    GameObject* daub = box(main, "Daub", {44, -12}, {34, 34});
-    image(daub, "daub");
-    display->daubImage = daub;
-    auto* name = label(main, "Name", {0, -58}, {kCellW - 12, 44}, "", 26, kTextOnLight);
-    name->setResizeTextForBestFit(true);
-    name->setResizeTextMinSize(18);
-    name->setResizeTextMaxSize(26);
-    display->nameText = name->gameObject();
-    GameObject* badge = box(main, "Badge", {-52, 66}, {48, 48});
-    image(badge, "circle", false, kBase[std::min(i, 3)]);
-    display->placeText = label(badge, "Place", {0, 0}, {48, 48}, std::to_string(i + 1), 28, Color::white())->gameObject();
+    // The player badge: pictures above the name, on the light entry.
+    auto* badge = content::buildUserDisplay(main, "UserDisplay", {0, 0}, 78, content::UserDisplay::Layout::NameBelow,
+                                            false);
+    GameObject* b = badge->gameObject();
+    b->rectTransform().setSizeDelta({kCellW - 8, kCellH - 12});
+    if (auto* name = badge->usernameText()) {
+      auto& nrt = name->gameObject()->rectTransform();
+      nrt.setSizeDelta({kCellW - 16, nrt.sizeDelta().y});
+      nrt.setAnchoredPosition({0, -60});
+    }
+    for (auto* picture : {static_cast<engine::ui::Graphic*>(badge->backerImage()),
+                          static_cast<engine::ui::Graphic*>(badge->avatarImage()),
+                          static_cast<engine::ui::Graphic*>(badge->daubImage())}) {
+      if (!picture) continue;
+      auto& prt = picture->gameObject()->rectTransform();
+      prt.setAnchoredPosition(prt.anchoredPosition() + Vector2{0, -22});
+    }
+    display->_userDisplay = badge;
+    GameObject* place = box(main, "Badge", {-52, 66}, {48, 48});
+    image(place, "circle", false, kBase[std::min(i, 3)]);
+    display->placeText = label(place, "Place", {0, 0}, {48, 48}, std::to_string(i + 1), 28, Color::white())->gameObject();
     if (display->isTopRank) {
-      avatar->setActive(false);
-      daub->setActive(false);
+      display->reset();
     } else {
       entry->setActive(false);
     }

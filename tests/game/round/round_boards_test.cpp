@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/input/pointer_driver.h"
 #include "engine/ui/image.h"
+#include "game/content/user_display.h"
 #include "engine/ui/text.h"
 #include "game/bots/bot_names.h"
 #include "game/round/bingos_left_board.h"
@@ -38,8 +39,8 @@ class RoundBoardsTest : public RoundSceneTest {
   void SetUp() override {
     RoundSceneTest::SetUp();
     startRound(1);
-    board = find("GAME_ROOM/Round/BingosLeftBoard")->getComponent<BingosLeftBoard>();
-    places = find("GAME_ROOM/Round/PlacesBoard")->getComponent<BingoLeaderboard>();
+    board = find("Round/BingosLeftBoard")->getComponent<BingosLeftBoard>();
+    places = find("Round/PlacesBoard")->getComponent<BingoLeaderboard>();
   }
   BingosLeftBoard* board = nullptr;
   BingoLeaderboard* places = nullptr;
@@ -67,7 +68,7 @@ TEST_F(RoundBoardsTest, TheCountPopsByHowFewAreLeftAndTheTitleAgreesWithTheNumbe
     ASSERT_EQ(game->bingosRemaining(), row.left);
     EXPECT_EQ(textOf(board->bingosLeftText), std::to_string(row.left));
     EXPECT_EQ(textOf(board->bingosLeftTitleText), row.title) << row.left;
-    EXPECT_FLOAT_EQ(lastPopFrom("GAME_ROOM/Round/BingosLeftBoard/Count"), row.pop) << row.left;
+    EXPECT_FLOAT_EQ(lastPopFrom("Round/BingosLeftBoard/Count"), row.pop) << row.left;
     EXPECT_FLOAT_EQ(BingosLeftBoard::popFactor(row.left), row.pop);
   }
   // A bingo past zero changes nothing on the board.
@@ -87,11 +88,11 @@ TEST_F(RoundBoardsTest, TheCountdownShowsBesideTheEndTextAndATapEndsTheRound) {
   EXPECT_EQ(textOf(board->roundEndCountdownText), std::to_string(board->lastCountdownTick()));
   engine::TweenRecorder::start();
   board->onRoundEndCountdownTick(6);
-  EXPECT_FLOAT_EQ(lastPopFrom("GAME_ROOM/Round/BingosLeftBoard/Countdown"), 0.0f) << "no pop above 5";
+  EXPECT_FLOAT_EQ(lastPopFrom("Round/BingosLeftBoard/Countdown"), 0.0f) << "no pop above 5";
   board->onRoundEndCountdownTick(5);
   EXPECT_FLOAT_EQ(board->roundEndCountdownText->rectTransform().localScale().x, 2.0f);
   EXPECT_EQ(textOf(board->roundEndCountdownText), "5");
-  ASSERT_EQ(engine::input::PointerDriver::tap("GAME_ROOM/Round/BingosLeftBoard"), "");
+  ASSERT_EQ(engine::input::PointerDriver::tap("Round/BingosLeftBoard"), "");
   EXPECT_EQ(game->state(), State::GAME_OVER);
   EXPECT_FALSE(board->roundEndText->activeSelf());
   EXPECT_TRUE(board->roundEndCountdownText->activeSelf());
@@ -105,42 +106,45 @@ TEST_F(RoundBoardsTest, OneMoreGivesWayToTheCountdownAndNeverStaysBesideTheEndTe
   EXPECT_EQ(textOf(board->roundEndCountdownText), BingosLeftBoard::ONE_MORE_TEXT);
   EXPECT_FALSE(board->bingosLeftText->activeSelf());
   run(4.9f);
-  ASSERT_EQ(engine::input::PointerDriver::tap("GAME_ROOM/Round/BingosLeftBoard"), "");
+  ASSERT_EQ(engine::input::PointerDriver::tap("Round/BingosLeftBoard"), "");
   EXPECT_EQ(game->state(), State::ENDING) << "taps wait for the countdown";
   EXPECT_FALSE(board->roundEndText->activeSelf());
   ASSERT_TRUE(runUntil([&] { return board->roundEndText->activeSelf(); }, 1.0f));
   EXPECT_NE(textOf(board->roundEndCountdownText), BingosLeftBoard::ONE_MORE_TEXT);
   EXPECT_EQ(textOf(board->roundEndCountdownText), std::to_string(board->lastCountdownTick()));
   EXPECT_FALSE(board->oneMoreDelaying());
-  ASSERT_EQ(engine::input::PointerDriver::tap("GAME_ROOM/Round/BingosLeftBoard"), "");
+  ASSERT_EQ(engine::input::PointerDriver::tap("Round/BingosLeftBoard"), "");
   EXPECT_EQ(game->state(), State::GAME_OVER);
 }
 
 TEST_F(RoundBoardsTest, PlacesFillInOrderWithThePlayerAndBotsFromTheRoster) {
   auto& profile = com::ostrevan::data::UserInfo::instance();
-  profile.username = "Me <b>bold</b>";
+  profile.setName("Me <b>bold</b>");
   auto& script = engine::Random::script();
-  // Bot name indices 0, 7022 and 150 (one of the last names reachable), then looks.
-  script.ints = {0, 1, 1, 7022, 2, 2, 150, 3, 3};
+  script.ints = {7022};  // the first bot's name index: the last one a draw can give
   const auto& items = places->DisplayItems();
   ASSERT_EQ(static_cast<int>(items.size()), com::ostrevan::round::RoundScene::kPlaces);
   places->onBingoIncremented(false, 0, -1);
+  engine::Random::seed(9);
   places->onBingoIncremented(true, 1, 0);
   places->onBingoIncremented(false, 2, -1);
   places->onBingoIncremented(false, 3, -1);
   run(0.6f);
-  auto nameOf = [](int index) { return *com::ostrevan::bots::BotNames::at(index).name; };
-  EXPECT_EQ(items[0]->player()->username, nameOf(0));
-  EXPECT_EQ(items[0]->player()->index, 0);
-  EXPECT_EQ(items[1]->player()->username, "Me <b>bold</b>");
-  EXPECT_TRUE(items[1]->player()->localUser);
-  EXPECT_EQ(items[2]->player()->index, 7022);
-  EXPECT_EQ(items[3]->player()->username, nameOf(150));
+  auto rosterName = [](int index) { return *com::ostrevan::bots::BotNames::at(index).name; };
+  EXPECT_EQ(items[0]->player()->index(), 7022);
+  EXPECT_EQ(items[0]->player()->username(), rosterName(7022));
+  EXPECT_EQ(items[1]->player()->index(), 0) << "the player's own record";
+  EXPECT_EQ(items[1]->player()->username(), "Me <b>bold</b>");
+  for (int i : {2, 3}) {
+    ASSERT_NE(items[i]->player(), nullptr);
+    int index = items[i]->player()->index();
+    EXPECT_GE(index, 0);
+    EXPECT_LT(index, 7023);
+    EXPECT_EQ(items[i]->player()->username(), rosterName(index));
+  }
   EXPECT_EQ(items[4]->player(), nullptr);
-  // The player's name is shown as typed.
-  auto* nameText = items[1]->nameText->getComponent<engine::ui::Text>();
-  EXPECT_EQ(nameText->text(), "Me <b>bold</b>");
-  EXPECT_FALSE(nameText->supportRichText());
+  // Names are shown as typed, never as markup.
+  EXPECT_EQ(items[1]->_userDisplay->shownName(), "Me <b>bold</b>");
   // Top-rank slots stay; the fourth place slid in and shows its place number.
   EXPECT_TRUE(items[3]->gameObject()->activeSelf());
   EXPECT_FALSE(items[4]->gameObject()->activeSelf());
@@ -148,7 +152,6 @@ TEST_F(RoundBoardsTest, PlacesFillInOrderWithThePlayerAndBotsFromTheRoster) {
   EXPECT_FLOAT_EQ(items[3]->mainContainer->rectTransform().anchoredPosition().y, 0.0f);
 
   // More bingos than entries: the later places show nowhere.
-  engine::Random::seed(3);
   for (int place = 4; place < 14; ++place) places->onBingoIncremented(false, place, -1);
   for (auto* item : items) EXPECT_NE(item->player(), nullptr);
 
@@ -156,8 +159,8 @@ TEST_F(RoundBoardsTest, PlacesFillInOrderWithThePlayerAndBotsFromTheRoster) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i]->isTopRank) {
       EXPECT_TRUE(items[i]->gameObject()->activeSelf());
-      EXPECT_EQ(textOf(items[i]->nameText), "");
-      EXPECT_FALSE(items[i]->avatarImage->activeSelf());
+      EXPECT_EQ(items[i]->_userDisplay->usernameText()->text(), "");
+      EXPECT_FALSE(items[i]->_userDisplay->avatarImage()->gameObject()->activeSelf());
     } else {
       EXPECT_FALSE(items[i]->gameObject()->activeSelf());
     }

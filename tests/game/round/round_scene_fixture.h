@@ -89,14 +89,14 @@ class RoundSceneTest : public testing_support::EngineTest {
   }
   static engine::GameObject* find(const std::string& path) { return engine::GameObject::findInScenes(path); }
   BingoCardView* card(int index) {
-    auto* o = find("GAME_ROOM/Round/Cards/Card" + std::to_string(index));
+    auto* o = find("Round/Cards/Card" + std::to_string(index));
     return o ? o->getComponent<BingoCardView>() : nullptr;
   }
   /// The path of the square that holds `number` on card `index` ("" when it is not there).
   std::string squarePath(int index, int number) {
     int p = game->board(index).positionOf(number);
     if (p < 0) return "";
-    return "GAME_ROOM/Round/Cards/Card" + std::to_string(index) + "/Square_" + std::to_string(p % 5) + "_" +
+    return "Round/Cards/Card" + std::to_string(index) + "/Square_" + std::to_string(p % 5) + "_" +
            std::to_string(p / 5);
   }
   /// A called number on the card that is not daubed yet (0 when there is none).

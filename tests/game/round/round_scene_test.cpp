@@ -28,7 +28,7 @@ TEST_F(RoundSceneTest, TheShellsRoundHookBuildsTheScreenAndShowsTheRoundsCards) 
   game = BingoGame::instance();
   tick(1, kStep);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(card(i)->gameObject()->activeSelf(), i < 3) << i;
-  EXPECT_TRUE(find("GAME_ROOM/Round")->activeInHierarchy());
+  EXPECT_FLOAT_EQ(find("Round")->getComponent<engine::ui::CanvasGroup>()->alpha(), 1.0f);
   // Every square shows its card's number; the centre is free-daubed.
   const auto& numbers = game->board(1).boardNumbers();
   for (int p = 0; p < 25; ++p) {
@@ -75,7 +75,7 @@ TEST_F(RoundSceneTest, TheRackShowsTheLastFiveBallsAndTheCallBoardLightsEveryCal
   startRound(1);
   ASSERT_TRUE(waitForCalls(6));
   run(0.6f);
-  auto* rack = find("GAME_ROOM/Round/Rack")->getComponent<BingoBallManager>();
+  auto* rack = find("Round/Rack")->getComponent<BingoBallManager>();
   const auto& called = game->calledNumbers();
   // The sixth call reused the first ball, now at the head with the newest number.
   EXPECT_EQ(rack->Balls()[0]->number(), called[5]);
@@ -83,7 +83,7 @@ TEST_F(RoundSceneTest, TheRackShowsTheLastFiveBallsAndTheCallBoardLightsEveryCal
   EXPECT_EQ(textOf(rack->Balls()[0]->bingoText), BingoBall::ballTypeName(BingoBall::ballTypeByNumber(called[5])));
   for (int n = 1; n <= 75; ++n) {
     bool wasCalled = std::find(called.begin(), called.end(), n) != called.end();
-    EXPECT_EQ(find("GAME_ROOM/Round/CallBoard/Number_" + std::to_string(n))->activeSelf(), wasCalled) << n;
+    EXPECT_EQ(find("Round/CallBoard/Number_" + std::to_string(n))->activeSelf(), wasCalled) << n;
   }
 }
 
