@@ -8,6 +8,7 @@
 #include "engine/core/tween.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/ui/image.h"
+#include "game/collectibles/cosmetic_colors.h"
 #include "game/content/asset_bundle_manager.h"
 #include "game/content/cache_manager.h"
 #include "game/content/download_manager.h"
@@ -471,6 +472,25 @@ void AsyncCosmeticImage::applyColorIndex(int value, bool zeroRemoves, bool) {
     img->setMaterial(nullptr);
   } else if (value >= 0 && static_cast<std::size_t>(value) < list.size()) {
     img->setMaterial(list[static_cast<std::size_t>(value)]);
+  }
+}
+
+void AsyncCosmeticImage::applyPlainColor(int color) {
+  engine::ui::Image* img = image();
+  if (!img) return;
+  switch (_kind) {
+    case CosmeticKind::AVATAR:
+      collectibles::AvatarExtensions::applyAvatarColor(img, static_cast<collectibles::AvatarColor>(color));
+      applyColorIndex(color, true, true);
+      break;
+    case CosmeticKind::DAUB:
+      collectibles::DaubExtensions::applyDaubColor(img, static_cast<collectibles::DaubColor>(color));
+      applyColorIndex(color, false, false);
+      break;
+    case CosmeticKind::BACKER:
+      collectibles::BackerExtensions::applyBackerColor(img, static_cast<collectibles::BackerColor>(color));
+      applyColorIndex(color, false, false);
+      break;
   }
 }
 

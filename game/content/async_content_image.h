@@ -23,6 +23,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/material.h"
 #include "game/collectibles/content_item_context.h"
+#include "game/content/cosmetic_image_loader.h"
 #include "game/server/ostrevan_web_services.h"
 
 namespace engine::ui {
@@ -49,7 +50,7 @@ struct CosmeticDownload {
 };
 using CosmeticDownloadPtr = std::shared_ptr<CosmeticDownload>;
 
-class AsyncCosmeticImage : public engine::Component {
+class AsyncCosmeticImage : public engine::Component, public CosmeticImageLoader {
  public:
   using OnComplete = std::function<void(bool)>;
   static constexpr const char* UNDOWNLOADED_SPRITE = "content/undownloaded";
@@ -57,7 +58,7 @@ class AsyncCosmeticImage : public engine::Component {
 
   /// Shows the item of that id; `onComplete` learns whether a picture could be shown (at once
   /// for a picture in memory, later for one that loads or downloads).
-  void init(int index, OnComplete onComplete);
+  void init(int index, OnComplete onComplete) override;
   /// Shows a picture group; none does nothing.
   void bindUI(const std::shared_ptr<const CosmeticGroup>& group);
   /// Enables the image and sets whichever of sprite, material and colour is given.
@@ -67,6 +68,11 @@ class AsyncCosmeticImage : public engine::Component {
   void finish(bool success);
   /// Removes the premium overlay (none is shown until premium art exists).
   void clean() {}
+  std::shared_ptr<collectibles::ContentItemContext> shownContext() const override { return _record; }
+  /// The kind's plain colour: the tint of its colour and the material of its colour's entry.
+  void applyPlainColor(int color) override;
+  /// Premium overlays are drawn by the collectibles' art; there is none to recolour yet.
+  void applyPremiumColor(collectibles::PremiumColor) override {}
 
   int shownId() const { return _index; }
   const std::shared_ptr<collectibles::ContentItemContext>& record() const { return _record; }
@@ -133,7 +139,7 @@ class AsyncAvatarImage : public AsyncCosmeticImage {
   engine::ui::Image* avatarImage() const { return image(); }
   /// 0 removes the image's material; a value within the avatar materials sets that entry; a
   /// larger one leaves the material.
-  void applyAvatarColor(collectibles::AvatarColor color) { applyColorIndex(static_cast<int>(color), true, true); }
+  void applyAvatarColor(collectibles::AvatarColor color) { applyPlainColor(static_cast<int>(color)); }
   static engine::Event<CosmeticDownloadPtr>& DownloadCompleteEvent() { return downloadCompleteEvent(CosmeticKind::AVATAR); }
   static engine::Event<CosmeticDownloadPtr>& DownloadErrorEvent() { return downloadErrorEvent(CosmeticKind::AVATAR); }
   static engine::Event<int>& DownloadStartedEvent() { return downloadStartedEvent(CosmeticKind::AVATAR); }
@@ -145,7 +151,7 @@ class AsyncDaubberImage : public AsyncCosmeticImage {
   std::shared_ptr<collectibles::DaubContext> daubContext() const;
   engine::ui::Image* daubImage() const { return image(); }
   /// The material becomes the daub materials' entry at the colour's value.
-  void applyDaubColor(collectibles::DaubColor color) { applyColorIndex(static_cast<int>(color), false, false); }
+  void applyDaubColor(collectibles::DaubColor color) { applyPlainColor(static_cast<int>(color)); }
   static engine::Event<CosmeticDownloadPtr>& DownloadCompleteEvent() { return downloadCompleteEvent(CosmeticKind::DAUB); }
   static engine::Event<CosmeticDownloadPtr>& DownloadErrorEvent() { return downloadErrorEvent(CosmeticKind::DAUB); }
   static engine::Event<int>& DownloadStartedEvent() { return downloadStartedEvent(CosmeticKind::DAUB); }
@@ -156,7 +162,7 @@ class AsyncBackerImage : public AsyncCosmeticImage {
   AsyncBackerImage() : AsyncCosmeticImage(CosmeticKind::BACKER) {}
   std::shared_ptr<collectibles::BackerContext> backerContext() const;
   engine::ui::Image* backerImage() const { return image(); }
-  void applyBackerColor(collectibles::BackerColor color) { applyColorIndex(static_cast<int>(color), false, false); }
+  void applyBackerColor(collectibles::BackerColor color) { applyPlainColor(static_cast<int>(color)); }
   static engine::Event<CosmeticDownloadPtr>& DownloadCompleteEvent() { return downloadCompleteEvent(CosmeticKind::BACKER); }
   static engine::Event<CosmeticDownloadPtr>& DownloadErrorEvent() { return downloadErrorEvent(CosmeticKind::BACKER); }
   static engine::Event<int>& DownloadStartedEvent() { return downloadStartedEvent(CosmeticKind::BACKER); }

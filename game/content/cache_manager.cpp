@@ -376,13 +376,18 @@ server::ServerRequestPtr CacheManager::downloadPackage(const PackageDownload& d,
   }
   if (d.url.empty()) return nullptr;
   const std::string fileName = d.fileName, tag = d.md5;
+  auto self = std::make_shared<std::weak_ptr<server::ServerRequest>>();
   // The cache may be gone by the time the reply comes (a restart); the reply then stores nothing.
-  auto stored = [fileName, tag, onStored, onFailed](const std::string& body, const platform::http::Response&) {
+  auto stored = [fileName, tag, onStored, onFailed, self](const std::string& body, const platform::http::Response&) {
     CacheManager* cache = current();
     if (!cache || !cache->saveData(body, cacheDirectoryPath(), fileName, tag)) {
       if (onFailed) onFailed();
       return;
     }
+    // The client's last progress report can be lost when the reply ends within one frame; a
+    // listener (the progress popup) must still learn that every byte is here.
+    if (auto request = self->lock(); request && request->request().onProgress)
+      request->request().onProgress(body.size(), body.size());
     if (onStored) onStored();
   };
   auto failed = [fileName, onFailed](const std::string&, const std::string&, server::OstrevanWebServices::ErrorID) {
@@ -391,6 +396,7 @@ server::ServerRequestPtr CacheManager::downloadPackage(const PackageDownload& d,
   };
   auto request = server::OstrevanWebServices::instance().getData(d.url, false, stored, failed, d.expectedMd5);
   if (!request) return nullptr;
+  *self = request;
   request->request().maxBodyBytes = MAX_PACKAGE_BYTES;
   if (d.timeoutSeconds) request->request().timeout = *d.timeoutSeconds;
   if (d.sendNow) request->send();

@@ -190,7 +190,7 @@ engine::GameObject* DownloadProgressPopup::build(engine::GameObject* parent) {
   engine::GameObject* backdrop = box(panel, "Background", {0, 40}, {1100, 300});
   image(backdrop, popup->_defaultBackgroundSprite, false, engine::Color{0.0f, 0.0f, 0.0f, 98.0f / 255.0f});
   popup->_backgroundImage = backdrop;
-  image(box(panel, "Inset", {0, 40}, {1100, 300}), "rounded_16", true, engine::Color{0.17f, 0.07f, 0.3f, 0.55f});
+  image(box(panel, "Inset", {0, 40}, {1100, 300}), "rounded_16", true, engine::Color{0.17f, 0.07f, 0.3f, 0.45f});
   engine::GameObject* caption = box(panel, "Caption", {0, 110}, {1000, 110});
   text(caption, "dOWNLOADING \n (:", kBody, true, colors::accent);
   auto* anim = caption->addComponent<DownloadingTextAnim>();

@@ -171,7 +171,8 @@ void CardSelect::download(RoomPtr location, std::function<void()> onLocationDown
     else
       sayNotEnterable(*location);
   };
-  auto request = cache->downloadLevel(location->name(), record->url(), record->md5(), nullptr);
+  // The registered record: a finished download clears its "updated" mark and saves the registry.
+  auto request = cache->downloadLevel(record, nullptr);
   if (!request) {
     // The cache already holds the current package: the download is as good as finished.
     finished();
