@@ -36,6 +36,8 @@ std::string cosmeticPackage(const std::filesystem::path& scratch, const std::str
 class ContentStore {
  public:
   struct File {
+    File(std::string body_ = {}, std::string etag_ = {}, int status_ = 200, long sendBytes_ = -1, bool stall_ = false)
+        : body(std::move(body_)), etag(std::move(etag_)), status(status_), sendBytes(sendBytes_), stall(stall_) {}
     std::string body;
     std::string etag;  // empty: the body's MD5
     int status = 200;
