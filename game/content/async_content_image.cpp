@@ -55,6 +55,12 @@ const char* resourceFolderOf(CosmeticKind kind) {
 
 // ---- Built-in art: drawn, one picture per id, in a colour that follows the id ----------------
 
+Sprite spriteOf(Bitmap bm) {
+  Sprite s;
+  s.bitmap = std::make_shared<Bitmap>(std::move(bm));
+  return s;
+}
+
 Rgba hue(int id) {
   static const std::uint32_t palette[] = {0xE53935, 0x1E88E5, 0x43A047, 0xFDD835, 0x8E24AA, 0xFB8C00,
                                           0x00ACC1, 0xD81B60, 0x7CB342, 0x5E35B1, 0xF4511E, 0x3949AB};
@@ -88,7 +94,7 @@ Sprite drawAvatar(int id) {
     const float a = 3.14159f * (0.15f + 0.7f * i / 20.0f);
     disc(bm, 64 + 18 * std::cos(a), 60 + 14 * std::sin(a), 2.5f, Rgba::hex(0x2C2140));
   }
-  return Sprite{"", std::make_shared<Bitmap>(std::move(bm))};
+  return spriteOf(std::move(bm));
 }
 
 Sprite drawDaub(int id) {
@@ -100,7 +106,7 @@ Sprite drawDaub(int id) {
   }
   disc(bm, 48, 48, 30, base);
   disc(bm, 40, 40, 8, mix(base, Rgba::hex(0xFFFFFF), 0.5f));
-  return Sprite{"", std::make_shared<Bitmap>(std::move(bm))};
+  return spriteOf(std::move(bm));
 }
 
 Sprite drawBacker(int id) {
@@ -108,7 +114,7 @@ Sprite drawBacker(int id) {
   const Rgba base = hue(id * 7 + 3);
   ring(bm, 80, 80, 62, 78, base);
   ring(bm, 80, 80, 64, 68, mix(base, Rgba::hex(0xFFFFFF), 0.5f));
-  return Sprite{"", std::make_shared<Bitmap>(std::move(bm))};
+  return spriteOf(std::move(bm));
 }
 
 Sprite drawUndownloaded() {
@@ -120,7 +126,7 @@ Sprite drawUndownloaded() {
     for (int x = 58; x < 70; ++x) bm.set(x, y, arrow);
   for (int row = 0; row < 22; ++row)
     for (int x = 64 - 24 + row; x <= 64 + 24 - row; ++x) bm.set(x, 72 + row, arrow);
-  return Sprite{"", std::make_shared<Bitmap>(std::move(bm))};
+  return spriteOf(std::move(bm));
 }
 
 std::optional<int> idIn(std::string_view rest) {
