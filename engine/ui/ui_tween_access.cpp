@@ -7,10 +7,10 @@
 
 namespace engine::ui {
 
+// Installed again by every widget made, not once: a test (or a tool) that swaps in its own
+// accessors for a while leaves the next widgets with working fades. Captureless lambdas make
+// this a few stores.
 void installUiTweenAccess() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   Tween::setCanvasAlphaAccess(
       [](GameObject& o) {
         CanvasGroup* g = o.getComponent<CanvasGroup>();

@@ -1,6 +1,6 @@
 #pragma once
 // Connects the core's alpha and colour tweens to the UI: canvas-group alpha and the colour
-// of an object's graphic. Installed once, by the first canvas, group or graphic made.
+// of an object's graphic. Installed by every canvas, group and graphic made.
 
 namespace engine::ui {
 
