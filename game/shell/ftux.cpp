@@ -66,8 +66,13 @@ void Ftux::queueMessage(Message message, bool closeOpenPopups) {
   if (!message) return;
   if (std::find(g_queue.begin(), g_queue.end(), message) != g_queue.end()) return;
   g_queue.push_back(message);
-  if (g_queue.size() != 1) return;
   PopupManager* pm = PopupManager::instance();
+  if (g_queue.size() != 1) {
+    // The skip button shows from the moment a second message waits.
+    if (Ftux* open = pm ? pm->getOpenPopup<Ftux>(PopupManager::PopupId::FTUX) : nullptr)
+      if (GameObject* skip = open->skipButton.get()) skip->setActive(!g_queue.front()->bypassSkip);
+    return;
+  }
   if (!pm) return;
   if (PopupContext* context = pm->popupContext(static_cast<int>(PopupManager::PopupId::FTUX)))
     context->setCloseAllOnOpen(closeOpenPopups);

@@ -15,6 +15,7 @@
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/curtain.h"
 #include "game/shell/feature_hooks.h"
+#include "game/shell/ftux.h"
 #include "game/shell/info_notif_popup.h"
 #include "game/shell/post_login_manager.h"
 #include "game/shell/shell_scenes.h"
@@ -118,6 +119,7 @@ void GameReset::cleanUp() {
   // The lobby goes with the state machine, the popup manager and every popup.
   engine::SceneManager::unloadSceneAsync("Lobby");
   InfoNotifPopup::clearQueue();
+  Ftux::clearQueue();
 
   // The process-wide instances of the session: the next start-up creates them anew.
   com::ostrevan::data::UserInfo::setInstance(nullptr);

@@ -73,7 +73,8 @@ bool CurrencyDisplay::counting() const { return Tween::isTweeningName(countTween
 
 void CurrencyDisplay::onEnable() {
   if (_serial == 0) _serial = ++g_serial;
-  setAmount(profileValue(), true);
+  // A counter enabled before its builder has wired it waits for its start.
+  if (amountText) setAmount(profileValue(), true);
 }
 
 void CurrencyDisplay::start() {
@@ -295,7 +296,9 @@ void KeyDisplay::checkAndDisplayLowNotif() {
 
 // ---- Level display --------------------------------------------------------------------------
 
-void LevelDisplay::onEnable() { refresh(true); }
+void LevelDisplay::onEnable() {
+  if (levelText) refresh(true);
+}
 
 void LevelDisplay::start() {
   subscribeToEvents(true);

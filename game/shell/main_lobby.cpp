@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "engine/core/tween.h"
 #include "engine/ui/image.h"
@@ -358,13 +359,19 @@ void MainLobby::switchLobbyState(LobbyState newState, std::function<void()> onCo
   };
   Curtain* curtain = Curtain::instance();
   if (newState == LobbyState::VIP) {
-    show(false, false, 0.0f, rebuild);
-    auto opened = [self, finish] {
-      if (!self) return;
+    // The tiles are rebuilt once they have shrunk, and grow back once the curtain is open as
+    // well: whichever of the two ends last goes on, so neither can cut the other short.
+    auto waiting = std::make_shared<int>(2);
+    auto opened = [self, finish, waiting] {
+      if (!self || --*waiting > 0) return;
       SoundManager::playSound(SoundManager::Sound::WOOSH_REVERSE);
       self->show(true, false);
       finish();
     };
+    show(false, false, 0.0f, [rebuild, opened] {
+      rebuild();
+      opened();
+    });
     if (curtain) curtain->openCurtain(opened);
     else opened();
   } else {

@@ -12,6 +12,7 @@
 #include "game/round/bingo_game.h"
 #include "game/shell/ftux.h"
 #include "game/shell/main_game.h"
+#include "game/shell/popup_manager.h"
 #include "platform/json/json_record.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/support/engine_fixture.h"
@@ -211,11 +212,22 @@ TEST_F(BingoGameTest, APausedRoundCallsNoBallUntilThePauseEnds) {
 }
 
 TEST_F(BingoGameTest, TheIntroTutorialFollowsTheFirstBallOnce) {
-  profile().collections.ftuxFlags = 0;
+  // Only the round's introduction is due (the lobby's welcome was read).
+  profile().collections.ftuxFlags = static_cast<int>(Ftux::MessageFlags::LOBBY_WELCOME);
+  Ftux::clearQueue();
+  auto* popups = engine::GameObject::create("Popups")->addComponent<com::ostrevan::system::PopupManager>();
   ASSERT_TRUE(game->init(room, 1, 10, false));
   ASSERT_TRUE(runUntil([&] { return game->currentCall() == 1; }, 10.0f));
   EXPECT_TRUE(Ftux::shouldShow(Ftux::MessageFlags::IN_GAME_INTRO));
   tick(static_cast<int>(1.1f / kStep), kStep);
+  EXPECT_TRUE(game->paused()) << "the round waits while the mascot talks";
+  for (int message = 0; message < 2; ++message) {
+    Ftux* mascot = popups->getOpenPopup<Ftux>(com::ostrevan::system::PopupManager::PopupId::FTUX);
+    ASSERT_NE(mascot, nullptr) << "message " << message;
+    mascot->onClick();  // finishes the typing
+    mascot->onClick();  // reads it
+    tick(10, kStep);
+  }
   EXPECT_FALSE(Ftux::shouldShow(Ftux::MessageFlags::IN_GAME_INTRO)) << "both messages read";
   EXPECT_FALSE(game->paused());
   EXPECT_TRUE(runUntil([&] { return game->currentCall() == 2; }, 4.0f));

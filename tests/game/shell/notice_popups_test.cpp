@@ -5,6 +5,7 @@
 #include "game/data/user_info.h"
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/feature_hooks.h"
+#include "game/shell/ftux.h"
 #include "game/shell/info_notif_popup.h"
 #include "game/shell/main_game.h"
 #include "game/shell/message_notif_popup.h"
@@ -25,6 +26,10 @@ class NoticePopups : public testing_support::EngineTest {
     com::ostrevan::data::UserInfo::setInstance(nullptr);
     PostLoginManager::dropInstance();
     InfoNotifPopup::clearQueue();
+    Ftux::clearQueue();
+    // A returning player: no welcome from the mascot closes the bubbles under test.
+    com::ostrevan::data::UserInfo::instance().collections.ftuxFlags =
+        static_cast<int>(Ftux::MessageFlags::LOBBY_WELCOME);
     testsupport::FakeHttpClient::install();
     com::ostrevan::server::OstrevanWebServices::setServerAddress("http://127.0.0.1:9");
     engine::GameObject* lobby = engine::GameObject::create("MainGame");

@@ -50,6 +50,7 @@ class PostLoginChain : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    Ftux::clearQueue();
     engine::Clock::setFake(1'709'287'200'000, true);
     prefs = new platform::MemoryPreferenceStore;
     platform::PreferenceStore::install(std::unique_ptr<platform::PreferenceStore>(prefs));
@@ -109,6 +110,15 @@ TEST_F(PostLoginChain, AFirstSessionRunsThePromptsAndEndsWithTheWelcome) {
   EXPECT_EQ(states, (std::vector<State>{State::VERSION_CHECK, State::PRIVACY_POLICY, State::EMAIL_REMINDER_POPUP,
                                         State::APP_TRACKING_TRANSPARENCY, State::COMPLETE}))
       << "a due welcome skips the promotion";
+  // The two welcome messages: each tap first finishes the typing, the next one moves on.
+  EXPECT_TRUE(Ftux::shouldShow(Ftux::MessageFlags::LOBBY_WELCOME));
+  for (int message = 0; message < 2; ++message) {
+    Ftux* welcome = manager->getOpenPopup<Ftux>(PopupManager::PopupId::FTUX);
+    ASSERT_NE(welcome, nullptr) << "welcome message " << message;
+    welcome->onClick();
+    welcome->onClick();
+    tick(10, 0.05f);
+  }
   EXPECT_FALSE(Ftux::shouldShow(Ftux::MessageFlags::LOBBY_WELCOME));
   EXPECT_EQ(deepLinks, 1) << "the pending deep link follows the welcome";
   EXPECT_FALSE(prefs->hasKey("optDate")) << "below level 10 nothing is recorded";
