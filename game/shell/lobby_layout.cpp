@@ -209,28 +209,31 @@ GameObject* bottomBarButton(GameObject* bar, const std::string& name, float x, c
 }
 
 void buildSwitchButton(GameObject* content, MainLobby* lobby) {
-  GameObject* rect = anchored(content, "LobbySwitchButton", {1, 0}, {1, 0}, {LobbySwitchButton::HIDE_X_POS, 196},
-                              {232, 176});
+  // Anchored at the right edge; the plate keeps a margin from it.
+  GameObject* rect = anchored(content, "LobbySwitchButton", {1, 0}, {1, 0}, {LobbySwitchButton::HIDE_X_POS, 188},
+                              {224, 156});
   auto* button = rect->addComponent<LobbySwitchButton>();
   button->_rect = rect;
-  image(box(rect, "Shadow", {6, -6}, {216, 168}), "shadow", true);
-  image(box(rect, "Plate", {8, 0}, {216, 168}), "rounded_16", true, Color::rgb(0xF5C542))->setRaycastTarget(true);
-  GameObject* normalLook = box(rect, "NormalLook", {8, 0}, {216, 168});
+  image(box(rect, "Shadow", {-14, -6}, {192, 148}), "shadow", true);
+  image(box(rect, "Plate", {-20, 0}, {192, 148}), "rounded_16", true, Color::rgb(0xF5C542))->setRaycastTarget(true);
+  GameObject* normalLook = box(rect, "NormalLook", {-20, 0}, {192, 148});
   normalLook->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
   image(normalLook, "rounded_16", true, Color::rgb(0x7B2FF7));
   button->_normalLobbyCanvas = normalLook;
-  GameObject* vipIcon = box(rect, "VipIcon", {8, 34}, {84, 84});
-  image(vipIcon, "star", false, Color::rgb(0x2C2140));
+  // The icons sit on a dark disc, readable on the gold and on the purple plate.
+  image(box(rect, "IconDisc", {-20, 28}, {80, 80}), "circle", false, Color::rgb(0x2C2140));
+  GameObject* vipIcon = box(rect, "VipIcon", {-20, 28}, {60, 60});
+  image(vipIcon, "star", false, Color::rgb(0xF5C542));
   button->_vipLobbyIcon = vipIcon;
-  GameObject* normalIcon = box(rect, "NormalIcon", {8, 34}, {84, 84});
+  GameObject* normalIcon = box(rect, "NormalIcon", {-20, 28}, {60, 60});
   image(normalIcon, "ball_B", false);
   normalIcon->setActive(false);
   button->_normalLobbyIcon = normalIcon;
-  GameObject* vipText = box(rect, "VipText", {8, -48}, {208, 48});
-  text(vipText, "VIP LOBBY", kSmallPrint + 4, true, Color::rgb(0x2C2140));
+  GameObject* vipText = box(rect, "VipText", {-20, -40}, {180, 44});
+  text(vipText, "VIP LOBBY", kSmallPrint, true, Color::rgb(0x2C2140));
   button->_vipLobbyText = vipText;
-  GameObject* normalText = box(rect, "NormalText", {8, -48}, {208, 48});
-  text(normalText, "LOBBY", kSmallPrint + 4, true, colors::white);
+  GameObject* normalText = box(rect, "NormalText", {-20, -40}, {180, 44});
+  text(normalText, "LOBBY", kSmallPrint, true, colors::white);
   normalText->rectTransform().setLocalScale({0, 0, 1});
   button->_normalLobbyText = normalText;
   onTap(rect, button, &LobbySwitchButton::onClick);

@@ -7,6 +7,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/data/location_context.h"
 #include "game/data/user_info.h"
@@ -18,6 +19,7 @@
 #include "game/shell/shell_widgets.h"
 #include "game/ui/scroll_rect_snap.h"
 #include "game/ui/sound_manager.h"
+#include "game/ui/utils.h"
 
 namespace com::ostrevan::system {
 
@@ -128,7 +130,7 @@ void LocationDisplayItem::bindUI() {
   setShown(titleImage, false);
   setShown(locationNameText, true);
   gameObject()->setName(MainLobby::tileName(room));
-  widgets::setText(locationNameText.get(), room.name());
+  widgets::setText(locationNameText.get(), engine::ui::RichText::escape(room.name()));
   if (auto* frame = frameImage.get())
     if (auto* image = frame->getComponent<engine::ui::Image>()) image->setSprite(frameSpriteFor(room));
   RebindAllEventIcons();
@@ -222,11 +224,10 @@ void LocationDisplayItem::onClick() {
   auto refresh = [self] {
     if (self) self->bindUI();
   };
-  if (auto& open = FeatureHooks::instance().openCardSelect) {
-    open(room, refresh);
-  } else if (PopupManager* pm = PopupManager::instance()) {
-    pm->openPopup(PopupManager::PopupId::CARD_SELECT);
-  }
+  // The card selection needs its room, so it is opened only through the round's hook; a
+  // build without the round has nothing to open.
+  if (auto& open = FeatureHooks::instance().openCardSelect) open(room, refresh);
+  else com::ostrevan::ui::Utils::log("Lobby: no card selection to open");
 }
 
 void LocationDisplayItem::showLockedLevelNotif() {

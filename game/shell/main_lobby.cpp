@@ -6,6 +6,7 @@
 
 #include "engine/core/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/analytics/event_logger.h"
 #include "game/analytics/experiment_manager.h"
@@ -106,7 +107,13 @@ void MainLobby::subscribeToEvents(bool subscribe) {
       game->StateChangedEvent.add(this, [self](State from, State to) {
         if (self) self->onGameStateChanged(static_cast<int>(from), static_cast<int>(to));
       });
+    if (auto* catalogue = com::ostrevan::content::DownloadManager::instance())
+      catalogue->LocationsUpdatedEvent.add(this, [self] {
+        if (self) self->init(self->allRooms(), true, true);
+      });
   } else {
+    if (auto* catalogue = com::ostrevan::content::DownloadManager::instance())
+      catalogue->LocationsUpdatedEvent.remove(this);
     if (pm) {
       pm->PopupOpenedEvent.remove(this);
       pm->PopupClosedEvent.remove(this);
@@ -427,7 +434,7 @@ void MainLobby::tryOpenLocation(data::Location location, float startDelay) {
   // reaches a VIP room here and meets its tier lock on the tile.
   if (room->isVip() && UserInfo::instance().VipTier() <= data::VIPTier::BRONZE) {
     Error::showMessage(
-        "VIPs Only", room->name() + " is a VIP location! Increase your VIP level to play it!", "VIP Info",
+        "VIPs Only", engine::ui::RichText::escape(room->name()) + " is a VIP location! Increase your VIP level to play it!", "VIP Info",
         "Main Menu",
         [](Error*) {
           if (PopupManager* pm = PopupManager::instance()) pm->openPopup(Id::VIP);

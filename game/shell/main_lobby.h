@@ -18,8 +18,8 @@
 //   Lobby/Content/LobbyBanner                 the manifest's picture banner
 // The top bar is its own root (see top_hud.h): TopHUD/Bar/<Coin|Ticket|Powerup|Key>Display/Amount.
 //
-// A centred tile opens the card selection through FeatureHooks::openCardSelect (filled by the
-// round); without it, the popup CARD_SELECT is opened by id.
+// A centred tile opens the card selection through FeatureHooks::openCardSelect, which the
+// card-select popup fills with its own open (room and the tile's redraw after a download).
 
 #include <functional>
 #include <memory>

@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
+#include "engine/ui/rich_text.h"
+#include "game/content/download_context.h"
 #include "game/data/user_info.h"
 #include "game/shell/shell_widgets.h"
 
@@ -20,7 +22,23 @@ ToastNotif* ToastNotif::instance() { return g_instance; }
 
 void ToastNotif::awake() { g_instance = this; }
 
+void ToastNotif::start() {
+  using com::ostrevan::content::DownloadContext;
+  engine::Handle<ToastNotif> self(this);
+  DownloadContext::LocationChangesFoundEvent.add(this, [self](const std::string& message) {
+    if (self && !message.empty()) self->showNotif(message, SECONDS_TO_DISPLAY);
+  });
+  DownloadContext::LocationExpiredEvent.add(this, [self](const std::string& locationName) {
+    if (self)
+      self->showNotif("<color=yellow><size=+5><b>Event Ended!</b></size></color>\n" +
+                          engine::ui::RichText::escape(locationName),
+                      SECONDS_TO_DISPLAY);
+  });
+}
+
 void ToastNotif::onDestroy() {
+  com::ostrevan::content::DownloadContext::LocationChangesFoundEvent.remove(this);
+  com::ostrevan::content::DownloadContext::LocationExpiredEvent.remove(this);
   if (g_instance == this) g_instance = nullptr;
 }
 

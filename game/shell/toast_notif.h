@@ -34,6 +34,7 @@ class ToastNotif : public engine::Component {
 
  protected:
   void awake() override;
+  void start() override;
   void onDestroy() override;
 
  private:

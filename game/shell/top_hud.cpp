@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
+#include "engine/ui/rich_text.h"
 #include "game/data/user_info.h"
 #include "game/data/vip_manager.h"
 #include "game/shell/feature_hooks.h"
@@ -189,7 +190,7 @@ void UserDisplayWidget::subscribeToEvents(bool subscribe) {
 void UserDisplayWidget::bindUI() {
   auto& user = UserInfo::instance();
   // Until the player display widget is in, the portrait shows the player's name in plain text.
-  widgets::setText(_nameText.get(), user.username.empty() ? std::string("Player") : user.username);
+  widgets::setText(_nameText.get(), user.username.empty() ? std::string("Player") : engine::ui::RichText::escape(user.username));
   auto& hooks = FeatureHooks::instance();
   bool newItem = (hooks.hasNewUnlockedAvatar && hooks.hasNewUnlockedAvatar()) ||
                  (hooks.hasNewUnlockedDaub && hooks.hasNewUnlockedDaub());

@@ -99,4 +99,13 @@ class SettingsButton : public engine::Component {
   void onClick();
 };
 
+/// The home button over a round: the same bounce and popup, dead once the round is over.
+class HomeButton : public SettingsButton {
+ public:
+  HomeButton() {
+    tweenName = "homebounce";
+    isHomeButton = true;
+  }
+};
+
 }  // namespace com::ostrevan::system
