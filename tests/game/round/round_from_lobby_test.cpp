@@ -19,6 +19,7 @@
 #include "game/round/ticket_bet_panel.h"
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/device_unique_identifier.h"
+#include "game/shell/ftux.h"
 #include "game/shell/main_game.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/post_login_manager.h"
@@ -66,6 +67,10 @@ class RoundFromLobby : public ::testing::Test {
   static void frame() {
     platform::http::HttpClient::instance().poll();
     engine::Engine::tick(0.05f);
+    // The mascot's messages of a first game (welcome, card selection, round) are read as they
+    // come: a tap finishes the typing, the next one moves on.
+    if (auto* pm = system::PopupManager::instance())
+      if (auto* mascot = pm->getOpenPopup<system::Ftux>(system::PopupManager::PopupId::FTUX)) mascot->onClick();
   }
   template <class F>
   static bool runUntil(F done, float seconds) {

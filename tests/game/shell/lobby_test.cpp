@@ -439,6 +439,31 @@ TEST_F(Lobby, TileTapsScrollOpenBounceOrExplainTheVipLock) {
   EXPECT_EQ(opened, (std::vector<int>{1, 18}));
 }
 
+TEST_F(Lobby, TileMarksFollowTheRoomAndTheProfile) {
+  enterLobby();
+  LocationDisplayItem* springs = tile(1);
+  LocationDisplayItem* space = tile(18);
+  ASSERT_NE(springs, nullptr);
+  ASSERT_NE(space, nullptr);
+  EXPECT_TRUE(space->_vipEffectImage->activeSelf());
+  EXPECT_FALSE(springs->_vipEffectImage->activeSelf());
+  EXPECT_FALSE(springs->_pawStamp->activeSelf());
+  // The stamp collection of Hot Springs turned in: the paw shows in the room's colour.
+  auto& user = UserInfo::instance();
+  user.Stamps().getOrCreateContextByLocationIndex(0).d = 1;
+  user.notifyUpdate(UserInfo::UserInfoData::ALL);
+  EXPECT_TRUE(springs->_pawStamp->activeSelf());
+  const auto& c = springs->locationContext()->frameColor();
+  EXPECT_EQ(springs->_pawStamp->getComponent<engine::ui::Image>()->color(), (engine::Color{c.r, c.g, c.b, c.a}));
+  // A level-up redraws the locks: Bistro opens at level 3.
+  LocationDisplayItem* bistro = tile(2);
+  EXPECT_TRUE(bistro->lockIcon->activeSelf());
+  user.level = 3;
+  user.notifyUpdate(UserInfo::UserInfoData::LEVEL);
+  EXPECT_FALSE(bistro->lockIcon->activeSelf());
+  EXPECT_EQ(bistro->backgroundImage->getComponent<engine::ui::Image>()->color(), engine::Color::white());
+}
+
 TEST_F(Lobby, TheVipLobbyBubbleIsScheduledOncePerProfile) {
   UserInfo::instance().vipTier = VIPTier::SILVER;
   enterLobby();
