@@ -73,6 +73,12 @@ TEST(RoomDownloadInTheGame, TappingADownloadableRoomFillsTheProgressPopupThenOpe
   fs::create_directories(shots);
   const fs::path script = dir / "script.txt";
   std::ofstream(script) << "wait-until Lobby/Content/Rooms/Grid/Tile_CandyLand 120\n"
+                           // A first start: the mascot's two welcome messages are read first.
+                           "wait-until Ftux/TapArea 10\n"
+                           "wait 2.5\n"
+                           "tap Ftux/TapArea\n"
+                           "wait 1.5\n"
+                           "tap Ftux/TapArea\n"
                            "wait 3\n"
                            "screenshot " << (shots / "lobby.png").string() << "\n"
                            "tap Lobby/Content/Rooms/Grid/Tile_CandyLand\n"
