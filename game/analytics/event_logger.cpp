@@ -153,4 +153,10 @@ void EventLogger::logGameRefund(int refundedTickets) {
         {"delta_tickets", std::to_string(refundedTickets)}}});
 }
 
+void EventLogger::logSendSupportMessage(bool sentSuccessfully) {
+  add({"support_message", "User sent a support message!", {{"success", sentSuccessfully ? "true" : "false"}}});
+}
+
+void EventLogger::logAbandonGame() { add({"abandon_game", "User abandoned the round.", {}}); }
+
 }  // namespace com::ostrevan::analytics

@@ -53,6 +53,8 @@ class EventLogger {
   void logMegaBingo(int board, data::Location location);
   /// A round that ended too early to count gave its tickets back.
   void logGameRefund(int refundedTickets);
+  void logSendSupportMessage(bool sentSuccessfully);
+  void logAbandonGame();
 
  private:
   void add(Entry entry);

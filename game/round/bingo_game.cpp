@@ -2,6 +2,8 @@
 
 #include "game/round/bingo_game.h"
 
+#include "game/analytics/event_logger.h"
+
 #include <numeric>
 
 #include "engine/core/game_object.h"
@@ -63,6 +65,11 @@ void BingoGame::awake() {
   hooks.deactivateRound = [] {
     if (g_instance) g_instance->activate(false);
   };
+  hooks.abandonRound = [] {
+    if (!g_instance) return;
+    analytics::EventLogger::instance().logAbandonGame();
+    g_instance->abandonRound();
+  };
 }
 
 void BingoGame::start() { subscribeToEvents(true); }
@@ -75,6 +82,7 @@ void BingoGame::onDestroy() {
     auto& hooks = system::FeatureHooks::instance();
     hooks.roundControllerObject = nullptr;
     hooks.deactivateRound = nullptr;
+    hooks.abandonRound = nullptr;
   }
 }
 

@@ -70,6 +70,8 @@ struct FeatureHooks {
   std::function<bool()> roundIsOver;
   /// Deactivates the round controller (before its object is destroyed).
   std::function<void()> deactivateRound;
+  /// The player gives the round up from the settings: logged, and the round goes to GAME_OVER.
+  std::function<void()> abandonRound;
   std::function<void(bool)> showVipRoundBackground;
   /// Opens the waiting room; `onReady` runs when the round can start.
   std::function<void(Done onReady)> openWaitingRoom;

@@ -45,10 +45,7 @@ void MessageNotifPopup::init() {
 }
 
 void MessageNotifPopup::close() {
-  engine::Handle<MessageNotifPopup> self(this);
-  show(false, [self] {
-    if (self) self->Popup::close();
-  });
+  hideThenClose();
 }
 
 engine::GameObject* MessageNotifPopup::build(engine::GameObject* parent) {

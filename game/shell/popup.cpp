@@ -20,6 +20,7 @@ bool Popup::isOpen() const {
 
 void Popup::show(bool shouldShow, std::function<void()> onComplete) {
   _showing = shouldShow;
+  if (shouldShow) ++_openings;
   using com::ostrevan::ui::SoundManager;
   SoundManager::playSound(shouldShow ? SoundManager::Sound::WOOSH : SoundManager::Sound::WOOSH_REVERSE);
   engine::Ease ease = shouldShow ? engine::Ease::InOutQuad : engine::Ease::OutQuad;
@@ -44,8 +45,21 @@ void Popup::close() {
 
 void Popup::reset() {}
 
+void Popup::hideThenClose(std::function<void()> beforeClose) {
+  engine::Handle<Popup> self(this);
+  const int opening = _openings;
+  show(false, [self, opening, beforeClose = std::move(beforeClose)] {
+    Popup* popup = self.get();
+    // Opened again while it faded out (a close-all, then a reopen): it stays open.
+    if (!popup || popup->_openings != opening) return;
+    if (beforeClose) beforeClose();
+    popup->Popup::close();
+  });
+}
+
 void Popup::activate(bool shouldActivate) {
   _active = shouldActivate;
+  if (shouldActivate) ++_openings;
   if (context().setActiveOnActivate()) {
     gameObject()->setActive(shouldActivate);
   } else {

@@ -50,6 +50,9 @@ class Popup : public engine::Component {
   bool isOpen() const;
 
   virtual void show(bool shouldShow, std::function<void()> onComplete = nullptr);
+  /// Hides with the popup animation, then runs `beforeClose` and closes through the manager,
+  /// unless the popup was opened again while it faded out, which keeps it open.
+  void hideThenClose(std::function<void()> beforeClose = nullptr);
   virtual void close();
   virtual void reset();
   virtual void activate(bool shouldActivate);
@@ -76,6 +79,9 @@ class Popup : public engine::Component {
   engine::Handle<engine::GameObject> _mainPanel;
   bool _showing = false;
   bool _active = false;
+  /// Rises with every activation and every show, so a fade-out that outlives a reopen knows
+  /// it is stale.
+  int _openings = 0;
 };
 
 }  // namespace com::ostrevan::system

@@ -11,6 +11,12 @@ class SaveReminderPopup : public Popup {
  public:
   /// `onComplete` runs when the player is done with it.
   static void open(std::function<void()> onComplete);
+
+  /// Leads to the support centre's e-mail page, closing every other popup (this one too).
+  void onSupportCenterClick();
+  void close() override;
+
+  static engine::GameObject* build(engine::GameObject* parent);
 };
 
 }  // namespace com::ostrevan::system

@@ -6,6 +6,7 @@
 #include "game/server/mailbox_message_response.h"
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/feature_hooks.h"
+#include "game/ui/utils.h"
 
 namespace com::ostrevan::social {
 
@@ -24,6 +25,14 @@ const bool kShellHooks = [] {
   return true;
 }();
 }  // namespace
+
+MailboxMessage::MailboxMessage(std::string message_, Type type, engine::DateTime createdAt, long long id_,
+                               std::string attachment_)
+    : message(std::move(message_)),
+      msgType(type),
+      created(ui::Utils::ConvertToUnixTimestamp(createdAt)),
+      id(id_),
+      attachment(std::move(attachment_)) {}
 
 MailboxManager& MailboxManager::instance() {
   if (!slot()) {

@@ -5,10 +5,31 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/date_time.h"
 
 namespace com::ostrevan::social {
+
+/// One message of the mailbox: its text, kind, creation time (Unix milliseconds), id and the
+/// attachment as JSON text (empty without one).
+struct MailboxMessage {
+  enum class Type : int { NONE = -1, USER_TO_SUPPORT = 0, SUPPORT_TO_USER = 1, PROMO = 2 };
+  MailboxMessage() = default;
+  MailboxMessage(std::string message_, Type type, engine::DateTime createdAt, long long id_, std::string attachment_ = {});
+
+  std::string message;
+  Type msgType = Type::NONE;
+  double created = 0;
+  long long id = 0;
+  std::string attachment;
+};
+
+struct MailboxContext {
+  /// Newest first.
+  std::vector<MailboxMessage> messages;
+};
 
 class MailboxManager {
  public:
@@ -22,9 +43,11 @@ class MailboxManager {
   /// otherwise fetches the mailbox from the game server.
   void refreshMailbox(OnComplete onComplete, bool force);
   int messageCount() const { return _messageCount; }
+  MailboxContext& context() { return _context; }
 
  private:
   engine::DateTime _lastRefresh;
+  MailboxContext _context;
   int _messageCount = 0;
 };
 

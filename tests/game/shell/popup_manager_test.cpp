@@ -45,11 +45,11 @@ PopupContext row(Id id, bool closeAllOnOpen, bool ignoreCloseAll = false, int mi
   return c;
 }
 
-// Test popups: SHOP closes the others when it opens; SETTINGS, MAILBOX and STAMPS open on top;
+// Test popups: SHOP closes the others when it opens; TEAMS_AND_BUDDIES, MAILBOX and STAMPS open on top;
 // CHEAT ignores close-all; the transient overlays; DAILY_SPIN wants more memory than the device has.
 const bool kRegistered = [] {
   PopupManager::registerPopup(row(Id::SHOP, true), buildProbe);
-  PopupManager::registerPopup(row(Id::SETTINGS, false), buildProbe);
+  PopupManager::registerPopup(row(Id::TEAMS_AND_BUDDIES, false), buildProbe);
   PopupManager::registerPopup(row(Id::MAILBOX, false), buildProbe);
   PopupManager::registerPopup(row(Id::STAMPS, false), buildProbe);
   PopupManager::registerPopup(row(Id::CHEAT, false, true), buildProbe);
@@ -95,8 +95,8 @@ class PopupQueueRules : public testing_support::EngineTest {
 
 TEST_F(PopupQueueRules, LoadsOnFirstUseBehindTheSpinnerThenReusesTheKeptPopup) {
   int calls = 0;
-  manager->openPopup<ProbePopup>(Id::SETTINGS, [&calls](ProbePopup*) { ++calls; });
-  manager->openPopup<ProbePopup>(Id::SETTINGS, [&calls](ProbePopup*) { calls += 100; });  // still loading: dropped
+  manager->openPopup<ProbePopup>(Id::TEAMS_AND_BUDDIES, [&calls](ProbePopup*) { ++calls; });
+  manager->openPopup<ProbePopup>(Id::TEAMS_AND_BUDDIES, [&calls](ProbePopup*) { calls += 100; });  // still loading: dropped
   ASSERT_EQ(manager->loadingPopups().size(), 1u);
   EXPECT_NE(manager->getOpenPopup(Id::POPUP_LOAD), nullptr) << "the spinner shows while loading";
   tick(2);
@@ -104,38 +104,38 @@ TEST_F(PopupQueueRules, LoadsOnFirstUseBehindTheSpinnerThenReusesTheKeptPopup) {
   EXPECT_EQ(g_builds, 1);
   EXPECT_TRUE(manager->loadingPopups().empty());
   EXPECT_EQ(manager->getOpenPopup(Id::POPUP_LOAD), nullptr);
-  EXPECT_EQ(openIds(), std::vector<int>({24}));
+  EXPECT_EQ(openIds(), std::vector<int>({27}));
 
-  Popup* settings = manager->getOpenPopup(Id::SETTINGS);
+  Popup* settings = manager->getOpenPopup(Id::TEAMS_AND_BUDDIES);
   manager->closePopup(settings);
   EXPECT_TRUE(manager->openPopups().empty());
-  EXPECT_EQ(manager->getLoadedPopup(Id::SETTINGS), settings) << "kept for reuse";
+  EXPECT_EQ(manager->getLoadedPopup(Id::TEAMS_AND_BUDDIES), settings) << "kept for reuse";
   EXPECT_FALSE(settings->active());
 
   g_log.clear();
-  manager->openPopup<Popup>(Id::SETTINGS);
+  manager->openPopup<Popup>(Id::TEAMS_AND_BUDDIES);
   EXPECT_EQ(g_builds, 1) << "reopening builds nothing";
   EXPECT_TRUE(settings->active());
-  EXPECT_EQ(g_log, std::vector<std::string>({"opened 24"}));
+  EXPECT_EQ(g_log, std::vector<std::string>({"opened 27"}));
 
   g_log.clear();
   Popup* again = nullptr;
-  manager->openPopup<Popup>(Id::SETTINGS, [&again](Popup* p) { again = p; });
+  manager->openPopup<Popup>(Id::TEAMS_AND_BUDDIES, [&again](Popup* p) { again = p; });
   EXPECT_EQ(again, settings) << "an open popup is handed over as it is";
   EXPECT_TRUE(g_log.empty()) << "and raises no event";
 }
 
 TEST_F(PopupQueueRules, QueueOpensAtOnceOnlyWhenNothingIsOpenLoadingOrQueued) {
-  manager->queuePopup<Popup>(Id::SETTINGS);
+  manager->queuePopup<Popup>(Id::TEAMS_AND_BUDDIES);
   EXPECT_EQ(manager->loadingPopups().size(), 1u) << "nothing open: opens at once";
   manager->queuePopup<Popup>(Id::MAILBOX);
   manager->queuePopup<Popup>(Id::STAMPS);
   manager->queuePopup<Popup>(Id::MAILBOX);
   EXPECT_EQ(manager->queue().size(), 3u) << "the same id may wait twice";
   tick(2);
-  EXPECT_EQ(openIds(), std::vector<int>({24})) << "the loading popup's close serves nothing";
+  EXPECT_EQ(openIds(), std::vector<int>({27})) << "the loading popup's close serves nothing";
 
-  manager->closePopup(Id::SETTINGS);
+  manager->closePopup(Id::TEAMS_AND_BUDDIES);
   tick(2);
   EXPECT_EQ(openIds(), std::vector<int>({43}));
   manager->closePopup(Id::MAILBOX);
@@ -154,8 +154,8 @@ TEST_F(PopupQueueRules, WhichClosesServeTheQueue) {
     bool serves;
   };
   const Case cases[] = {
-      {"a screen popup", Id::SETTINGS, false, true},
-      {"a force-closed popup", Id::SETTINGS, true, false},
+      {"a screen popup", Id::TEAMS_AND_BUDDIES, false, true},
+      {"a force-closed popup", Id::TEAMS_AND_BUDDIES, true, false},
       {"the item-info panel", Id::ITEM_INFO, false, false},
       {"the loading advert", Id::LOADING_AD, false, false},
   };
@@ -174,8 +174,8 @@ TEST_F(PopupQueueRules, WhichClosesServeTheQueue) {
     manager->closeAll();
     tick(12, 0.1f);
     while (!manager->queue().empty()) {
-      open(Id::SETTINGS);
-      manager->closePopup(Id::SETTINGS);
+      open(Id::TEAMS_AND_BUDDIES);
+      manager->closePopup(Id::TEAMS_AND_BUDDIES);
       tick(2);
       manager->closeAll();
     }
@@ -184,7 +184,7 @@ TEST_F(PopupQueueRules, WhichClosesServeTheQueue) {
 }
 
 TEST_F(PopupQueueRules, CloseAllClosesFromTheLastOpenedAndServesNoQueue) {
-  open(Id::SETTINGS);
+  open(Id::TEAMS_AND_BUDDIES);
   open(Id::MAILBOX);
   open(Id::CHEAT);
   open(Id::STAMPS);
@@ -195,13 +195,13 @@ TEST_F(PopupQueueRules, CloseAllClosesFromTheLastOpenedAndServesNoQueue) {
   std::vector<std::string> closes;
   for (const auto& line : g_log)
     if (line.rfind("close ", 0) == 0) closes.push_back(line);
-  EXPECT_EQ(closes, std::vector<std::string>({"close 25", "close 24"})) << "CHEAT ignores it; MAILBOX cannot close";
+  EXPECT_EQ(closes, std::vector<std::string>({"close 25", "close 27"})) << "CHEAT ignores it; MAILBOX cannot close";
   EXPECT_EQ(openIds(), std::vector<int>({43, 35}));
   EXPECT_EQ(manager->queue().size(), 1u) << "forced closes serve nothing";
 }
 
 TEST_F(PopupQueueRules, OpeningAClosingPopupClosesTheOthersFirstEvenWhileItLoads) {
-  open(Id::SETTINGS);
+  open(Id::TEAMS_AND_BUDDIES);
   open(Id::MAILBOX);
   manager->openPopup<Popup>(Id::SHOP);
   EXPECT_EQ(openIds(), std::vector<int>({19})) << "the spinner takes over the close-all setting";
@@ -223,17 +223,17 @@ TEST_F(PopupQueueRules, SmallDevicesRebuildBigPopupsOnEveryUse) {
 }
 
 TEST_F(PopupQueueRules, AFailedLoadLeavesTheLoadingListHidesTheSpinnerAndLetsTheQueueGoOn) {
-  open(Id::SETTINGS);
-  manager->closePopup(Id::SETTINGS);
+  open(Id::TEAMS_AND_BUDDIES);
+  manager->closePopup(Id::TEAMS_AND_BUDDIES);
   std::vector<int> failed;
   manager->PopupLoadFailedEvent.add(this, [&failed](int id) { failed.push_back(id); });
   manager->openPopup<Popup>(Id::KEYS_HELP);  // nothing builds this one
-  manager->queuePopup<Popup>(Id::SETTINGS);
+  manager->queuePopup<Popup>(Id::TEAMS_AND_BUDDIES);
   EXPECT_EQ(manager->queue().size(), 1u);
   tick(2);
   EXPECT_EQ(failed, std::vector<int>({55}));
   EXPECT_TRUE(manager->loadingPopups().empty());
-  EXPECT_EQ(openIds(), std::vector<int>({24})) << "spinner gone, queue served";
+  EXPECT_EQ(openIds(), std::vector<int>({27})) << "spinner gone, queue served";
 }
 
 TEST_F(PopupQueueRules, RefusesIdsOutsideTheTable) {
@@ -251,7 +251,7 @@ TEST_F(PopupQueueRules, ScreenPopupsAreReportedAsViewedScreens) {
   FeatureHooks::instance().logViewUIScreen = [&screens](const std::string& s) { screens.push_back(s); };
   manager->openPopup<Popup>(Id::SHOP);
   manager->openPopup<Popup>(Id::ITEM_INFO);
-  manager->openPopup<Popup>(static_cast<int>(Id::SETTINGS));  // the open by number reports nothing
+  manager->openPopup<Popup>(static_cast<int>(Id::TEAMS_AND_BUDDIES));  // the open by number reports nothing
   EXPECT_EQ(screens, std::vector<std::string>({"SHOP"}));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/tween.h"
+
 #include <string>
 #include <vector>
 
@@ -83,7 +85,16 @@ class PostLoginChain : public testing_support::EngineTest {
     manager = lobby->addComponent<PopupManager>();
     game = lobby->addComponent<MainGame>();
     auto note = [this](int id) { popups.push_back(PopupManager::popupIdName(id)); };
-    manager->PopupOpenedEvent.add(this, note);
+    // The player dismisses each popup that opens a moment later, as the chain expects.
+    auto dismiss = [this, note, lobby](int id) {
+      note(id);
+      if (!dismissPopups) return;
+      engine::Handle<PopupManager> m(manager);
+      engine::Tween::delayedCall(lobby, 0.3f, [m, id] {
+        if (Popup* p = m ? m->getOpenPopup<Popup>(id) : nullptr) p->close();
+      });
+    };
+    manager->PopupOpenedEvent.add(this, dismiss);
     manager->PopupLoadFailedEvent.add(this, note);
     for (float t = 0; t < seconds; t += 0.05f) {
       tick(1, 0.05f);
@@ -96,6 +107,8 @@ class PostLoginChain : public testing_support::EngineTest {
   bool asked(const std::string& popup) const { return std::find(popups.begin(), popups.end(), popup) != popups.end(); }
 
   FeatureHooks saved;
+  /// Whether the player closes each popup 0.3 s after it opens.
+  bool dismissPopups = false;
   std::unique_ptr<com::ostrevan::content::DownloadManager> catalogue;
   platform::MemoryPreferenceStore* prefs = nullptr;
   PopupManager* manager = nullptr;
@@ -174,6 +187,7 @@ TEST_F(PostLoginChain, TheOptInStepByLevelLoginsAndMonth) {
     TearDown();
     SetUp();
     welcomeSeen();
+    dismissPopups = true;
     auto& user = UserInfo::instance();
     user.level = c.level;
     user.logins = c.logins;  // the login finalisation adds this session's
@@ -184,7 +198,7 @@ TEST_F(PostLoginChain, TheOptInStepByLevelLoginsAndMonth) {
     EXPECT_EQ(asked("OPT_IN"), c.optIn);
     EXPECT_EQ(prefs->getInt("hasApprovedAds", 0) == 1, c.recorded);
     if (c.recorded) EXPECT_EQ(prefs->getInt("optDate", -1), march);
-    EXPECT_TRUE(PostLoginManager::instance().complete()) << "a popup that never loads still ends its step";
+    EXPECT_TRUE(PostLoginManager::instance().complete()) << "a dismissed popup ends its step";
   }
 }
 

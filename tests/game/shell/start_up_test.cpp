@@ -2,6 +2,8 @@
 // login steps to the lobby, against a loopback game server or none, and back through "Reset".
 #include <gtest/gtest.h>
 
+#include "engine/core/tween.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -250,7 +252,14 @@ TEST_F(StartUp, AnUpdateRewardIsOfferedOnlyOnAVerdictTheServerGave) {
     std::vector<int> asked;
     startAndWatchTheBar();
     PopupManager::instance()->PopupLoadFailedEvent.add(this, [&asked](int id) { asked.push_back(id); });
-    PopupManager::instance()->PopupOpenedEvent.add(this, [&asked](int id) { asked.push_back(id); });
+    PopupManager::instance()->PopupOpenedEvent.add(this, [&asked](int id) {
+      asked.push_back(id);
+      // The player reads the prompt and closes it.
+      engine::Tween::delayedCall(PopupManager::instance()->gameObject(), 0.3f, [id] {
+        if (PopupManager* m = PopupManager::instance())
+          if (Popup* p = m->getOpenPopup<Popup>(id)) p->close();
+      });
+    });
     ASSERT_TRUE(runUntil([] { return PostLoginManager::instance().complete(); }));
     bool offered = std::find(asked.begin(), asked.end(), static_cast<int>(PopupManager::PopupId::VERSION_UPDATE)) !=
                    asked.end();
