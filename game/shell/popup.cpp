@@ -59,7 +59,11 @@ void Popup::hideThenClose(std::function<void()> beforeClose) {
 
 void Popup::activate(bool shouldActivate) {
   _active = shouldActivate;
-  if (shouldActivate) ++_openings;
+  if (shouldActivate) {
+    ++_openings;
+    // Opened again within a second of a forced close: this opening is not being forced shut.
+    isForceClosing = false;
+  }
   if (context().setActiveOnActivate()) {
     gameObject()->setActive(shouldActivate);
   } else {
