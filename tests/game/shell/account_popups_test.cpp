@@ -12,6 +12,7 @@
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/entered_text.h"
 #include "game/shell/error.h"
+#include "game/shell/ftux.h"
 #include "game/shell/main_game.h"
 #include "game/shell/opt_in_popup.h"
 #include "game/shell/popup_manager.h"
@@ -123,6 +124,7 @@ class AccountPopups : public testing_support::EngineTest {
     content::DownloadContext::dropInstance();
     notifications::LocalNotificationManager::dropInstance();
     social::MailboxManager::dropInstance();
+    Ftux::markAllComplete();  // no tutorial over the popups under test
     engine::GameObject* lobby = engine::GameObject::create("MainGame");
     manager = lobby->addComponent<PopupManager>();
     game = lobby->addComponent<MainGame>();
