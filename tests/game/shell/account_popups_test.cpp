@@ -16,6 +16,7 @@
 #include "game/shell/main_game.h"
 #include "game/shell/opt_in_popup.h"
 #include "game/shell/popup_manager.h"
+#include "game/shell/post_login_manager.h"
 #include "game/shell/privacy_popup.h"
 #include "game/shell/push_notification_settings_popup.h"
 #include "game/shell/rate_popup.h"
@@ -128,7 +129,8 @@ class AccountPopups : public testing_support::EngineTest {
     engine::GameObject* lobby = engine::GameObject::create("MainGame");
     manager = lobby->addComponent<PopupManager>();
     game = lobby->addComponent<MainGame>();
-    tick();
+    // The state machine's post-login chain runs first, with nothing due, and leaves the screen free.
+    for (int i = 0; i < 100 && !PostLoginManager::instance().complete(); ++i) tick(1, 0.05f);
   }
   void TearDown() override {
     platform::http::HttpClient::install(nullptr);
