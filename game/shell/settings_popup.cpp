@@ -88,6 +88,7 @@ void SettingsPopup::onRateClick() {
 
 void SettingsPopup::onHowToPlayClick() {
   daub();
+  Ftux::showLobbyFTUX();
 }
 
 void SettingsPopup::onNotificationsClick() {

@@ -1,5 +1,8 @@
 #include "game/shell/top_hud.h"
 
+#include "game/shell/settings_popup.h"
+#include "game/shell/user_profile_popup.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/ui/rich_text.h"
@@ -207,7 +210,7 @@ void UserDisplayWidget::bindUI() {
 
 void UserDisplayWidget::onClick() {
   SoundManager::playSound(SoundManager::Sound::DAUB);
-  if (PopupManager* pm = PopupManager::instance()) pm->openPopup(Id::USER_PROFILE);
+  UserProfilePopup::open();
 }
 
 // ---- Settings buttons -----------------------------------------------------------------------
@@ -225,7 +228,7 @@ void SettingsButton::onClick() {
       .setEase(engine::Ease::OutElastic)
       .setName(tweenName);
   SoundManager::playSound(SoundManager::Sound::DAUB);
-  if (PopupManager* pm = PopupManager::instance()) pm->openPopup(Id::SETTINGS);
+  SettingsPopup::open();
 }
 
 }  // namespace com::ostrevan::system
