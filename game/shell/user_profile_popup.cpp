@@ -166,7 +166,6 @@ void UserProfilePopup::onCosmeticsClick() {
   const std::string name = typedName();
   const std::string& stored = UserInfo::instance().Name();
   if (entered::inputText(usernameInputField.get()) == stored || name == stored) {
-    engine::Handle<UserProfilePopup> self(this);
     show(false, [] { openCosmetics(); });
     return;
   }
