@@ -67,8 +67,12 @@ int run(const engine::CommandLine& options) {
   engine::Log::info("Quitting after {} frames and {:.3f} s of game time.", engine::Time::frameCount(),
                     engine::Time::unscaledTimeAsDouble());
   engine::Engine::shutdown();
-  // Uploads started by the quit (the profile's) get a few seconds to finish.
+  // Uploads started by the quit (the profile's) get a few seconds to finish. The wait is logged
+  // so that a run can be checked for how long it held the exit, apart from how long it took to start.
+  auto quitStart = Clock::now();
   platform::stopPlatform(3.0);
+  engine::Log::info("Quit waited {:.3f} s for requests in flight.",
+                    std::chrono::duration<double>(Clock::now() - quitStart).count());
   return app::stopPresentation(0);
 }
 
