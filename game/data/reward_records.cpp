@@ -80,17 +80,6 @@ std::vector<RewardContext> RewardContextExtensions::mergeDuplicates(const std::v
 }
 
 namespace {
-std::string withThousands(int amount) {
-  std::string digits = std::to_string(amount < 0 ? -static_cast<long long>(amount) : static_cast<long long>(amount));
-  std::string out;
-  const int n = static_cast<int>(digits.size());
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += ',';
-    out += digits[static_cast<std::size_t>(i)];
-  }
-  return amount < 0 ? "-" + out : out;
-}
-
 bool isBoost(ItemType type) {
   return (type >= ItemType::DOUBLE_XP && type <= ItemType::EXTRA_COINS) || type == ItemType::EXTRA_BUDDY_POINTS;
 }
@@ -106,7 +95,7 @@ std::string RewardContextExtensions::toDenominationString(ItemType type, int amo
     case ItemType::SPIN_TOKENS:
     case ItemType::VIP_POINTS:
     case ItemType::XP:
-      return withThousands(amount);
+      return Utils::groupThousands(amount);
     default:
       return {};
   }

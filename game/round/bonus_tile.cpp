@@ -5,6 +5,7 @@
 #include "game/collectibles/item_info_popup.h"
 #include "game/data/location_context.h"
 #include "game/round/ticket_bet_panel.h"
+#include "game/ui/utils.h"
 
 namespace com::ostrevan::round {
 
@@ -55,7 +56,7 @@ void BoostBonusSquare::init(const RoomEventBonus& eventContext, int currencyInde
     int bet = panel ? panel->currentTicketAmount() : 0;
     bool vip = _currentLocation && _currentLocation->isVip();
     int amount = eventContext.perCardCurrencyAmount ? eventContext.perCardCurrencyAmount(bet, vip) : 0;
-    entry::setText(_currencyAmountText, "~" + entry::groupThousands(amount));
+    entry::setText(_currencyAmountText, "~" + ui::Utils::groupThousands(amount));
     entry::setShown(_currencyAmountText, true);
     if (eventContext.requestCurrencySprite) {
       engine::Handle<BoostBonusSquare> self(this);

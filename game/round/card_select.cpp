@@ -275,7 +275,7 @@ std::string CardSelect::playLabel() const {
   if (auto* bets = ticketBetPanel.get())
     if (auto* cards = cardSelectPanel.get()) cost = bets->currentTicketAmount() * cards->currentCards();
   bool short_ = data::UserInfo::instance().Tickets() < cost;
-  return std::string("Play - <color=") + (short_ ? "#FF0000" : "#FFFFFF") + ">" + entry::groupThousands(cost) +
+  return std::string("Play - <color=") + (short_ ? "#FF0000" : "#FFFFFF") + ">" + ui::Utils::groupThousands(cost) +
          "</color>";
 }
 

@@ -22,18 +22,6 @@ void bounce(engine::GameObject* object, bool withSound, engine::Vector3 to) {
   engine::Tween::scale(object, to, 0.25f).setEase(engine::Ease::OutBack);
 }
 
-std::string groupThousands(long long amount) {
-  std::string digits = std::to_string(amount < 0 ? -amount : amount);
-  std::string out;
-  int count = 0;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (count > 0 && count % 3 == 0) out.insert(out.begin(), ',');
-    out.insert(out.begin(), *it);
-    ++count;
-  }
-  return amount < 0 ? "-" + out : out;
-}
-
 namespace {
 engine::render::Rgba toRgba(const data::ColorContext& c) {
   auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };

@@ -1,8 +1,7 @@
 #pragma once
 // Small helpers shared by the card-select popup, its two panels, its bonus tiles and the
-// waiting room: the bounce of a pressed control, a room's art on an image, amounts with comma
-// thousands, and the hook through which the live events tell the panels what they put on a
-// room's cards.
+// waiting room: the bounce of a pressed control, a room's art on an image, and the hook
+// through which the live events tell the panels what they put on a room's cards.
 
 #include <functional>
 #include <string>
@@ -23,8 +22,6 @@ namespace entry {
 /// Scales the object from 0.6 of `to` back to `to` (ease-out back, 0.25 s); with `withSound`
 /// the BOUNCE sound plays.
 void bounce(engine::GameObject* object, bool withSound, engine::Vector3 to = {1, 1, 1});
-/// 1500 -> "1,500"; negative amounts keep their sign.
-std::string groupThousands(long long amount);
 /// The room's art as this build draws it: the room's own sprite when the sprite registry
 /// knows it, else a gradient drawn in the room's frame colours.
 void showRoomArt(engine::GameObject* imageObject, const data::LocationContext& room);

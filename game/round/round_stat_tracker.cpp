@@ -5,6 +5,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/text.h"
 #include "game/round/round_earnings_context.h"
+#include "game/ui/utils.h"
 
 namespace com::ostrevan::round {
 
@@ -26,15 +27,7 @@ int RoundStatTracker::getStat(Stat trackedStat) const {
 }
 
 std::string RoundStatTracker::formatAmount(double value) {
-  long long n = std::llround(value);
-  bool negative = n < 0;
-  std::string digits = std::to_string(negative ? -n : n);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return negative ? "-" + out : out;
+  return ui::Utils::groupThousands(std::llround(value));
 }
 
 void RoundStatTracker::onRoundStatsGained() {

@@ -13,6 +13,7 @@
 #include "game/round/card_select_widgets.h"
 #include "game/round/round_preferences.h"
 #include "game/ui/sound_manager.h"
+#include "game/ui/utils.h"
 
 namespace com::ostrevan::round {
 
@@ -110,7 +111,7 @@ void TicketBetPanel::bindUI(bool fromInit) {
   if (auto* chestTile = _chestBonusSquare.get()) chestTile->setActive(true);
   entry::ensureTicketSprite();
   entry::setText(ticketAmountText,
-                 entry::groupThousands(currentTicketAmount()) + " <sprite=\"common\" name=\"ticket\">");
+                 ui::Utils::groupThousands(currentTicketAmount()) + " <sprite=\"common\" name=\"ticket\">");
   bool refused = stepUpRefused(_currentIndex, playerLevel());
   if (plusButtonImage)
     entry::setColor(plusButtonImage, _currentIndex == MAX_INDEX || refused ? kDim : engine::Color{0, 1, 0, 1});

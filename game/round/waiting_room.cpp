@@ -72,7 +72,7 @@ void WaitingRoom::init() {
   }
   _countDownTime = 3;
   entry::setText(tipText, randomTip());
-  entry::setText(timerText, entry::groupThousands(_countDownTime));
+  entry::setText(timerText, ui::Utils::groupThousands(_countDownTime));
   if (MainGame* game = MainGame::instance())
     if (const auto& room = game->currentLocation()) entry::setText(roomText, room->name());
   engine::Handle<WaitingRoom> self(this);
@@ -117,7 +117,7 @@ void WaitingRoom::StartCountDown(int startTime) {
   engine::Handle<engine::GameObject> timer = timerText;
   engine::Tween::value(gameObject(), static_cast<float>(startTime), 0.0f, static_cast<float>(startTime),
                        [timer](float v) {
-                         entry::setText(timer, entry::groupThousands(static_cast<long long>(std::trunc(v))));
+                         entry::setText(timer, ui::Utils::groupThousands(static_cast<long long>(std::trunc(v))));
                        })
       .setEase(engine::Ease::Linear)
       .setOnComplete([self, run] {

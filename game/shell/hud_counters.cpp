@@ -52,17 +52,6 @@ void openPopup(int id) {
 
 }  // namespace
 
-std::string groupedNumber(long long value) {
-  std::string digits = std::to_string(std::llabs(value));
-  std::string out;
-  int n = static_cast<int>(digits.size());
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[static_cast<std::size_t>(i)]);
-  }
-  return value < 0 ? "-" + out : out;
-}
-
 // ---- Currency counters ------------------------------------------------------------------------
 
 std::string CurrencyDisplay::countTweenName() const {
@@ -120,7 +109,7 @@ void CurrencyDisplay::setAmount(int amount, bool instant) {
   _targetAmount = amount;
   GameObject* textObject = amountText.get();
   if (instant || amount <= from) {
-    widgets::setText(textObject, groupedNumber(amount));
+    widgets::setText(textObject, ui::Utils::groupThousands(amount));
     _lastAmount = _shownAmount = amount;
     return;
   }
@@ -131,13 +120,13 @@ void CurrencyDisplay::setAmount(int amount, bool instant) {
                [self, text](float v) {
                  if (!self) return;
                  self->_shownAmount = static_cast<int>(std::lround(v));
-                 widgets::setText(text.get(), groupedNumber(self->_shownAmount));
+                 widgets::setText(text.get(), ui::Utils::groupThousands(self->_shownAmount));
                })
       .setDelay(1.0f)
       .setName(countTweenName())
       .setOnComplete([self, text, amount] {
         if (!self) return;
-        widgets::setText(text.get(), groupedNumber(amount));
+        widgets::setText(text.get(), ui::Utils::groupThousands(amount));
         self->_lastAmount = self->_shownAmount = amount;
         Utils::leanSetTimeout(
             0.25f,
@@ -343,8 +332,9 @@ void LevelDisplay::refresh(bool instant) {
 
 void LevelDisplay::setLevel(int level, float fraction, bool instant) {
   auto& user = UserInfo::instance();
-  widgets::setText(levelText.get(), groupedNumber(level));
-  widgets::setText(xpText.get(), groupedNumber(user.Experience()) + " / " + groupedNumber(user.requiredXp()));
+  widgets::setText(levelText.get(), ui::Utils::groupThousands(level));
+  widgets::setText(xpText.get(),
+                   ui::Utils::groupThousands(user.Experience()) + " / " + ui::Utils::groupThousands(user.requiredXp()));
   if (fraction == _lastXpPercent) return;
   _lastXpPercent = std::max(fraction, 0.0f);
   _fillTarget = START_FILL_AMOUNT + (1.0f - START_FILL_AMOUNT) * std::clamp(fraction, 0.0f, 1.0f);

@@ -21,9 +21,6 @@ class GameObject;
 
 namespace com::ostrevan::system {
 
-/// "1,500": whole numbers with their thousands grouped by commas.
-std::string groupedNumber(long long value);
-
 class CurrencyDisplay : public engine::Component {
  public:
   using Data = com::ostrevan::data::UserInfo::UserInfoData;

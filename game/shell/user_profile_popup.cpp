@@ -27,15 +27,6 @@ using data::UserInfo;
 using Data = UserInfo::UserInfoData;
 
 namespace {
-/// "1,500": amounts read with thousands grouping.
-std::string grouped(long long n) {
-  std::string digits = std::to_string(n < 0 ? -n : n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return n < 0 ? "-" + out : out;
-}
 void daub() { ui::SoundManager::playSound(ui::SoundManager::Sound::DAUB); }
 void sendAccountUpdate() { server::OstrevanWebServices::instance().updateAccount(nullptr, nullptr); }
 const char* kChangedName = "You made changes to your name!\n\n<color=yellow>Would you like to save your changes?</color>";
@@ -89,7 +80,7 @@ void UserProfilePopup::onDestroy() {
 
 void UserProfilePopup::bindUI() {
   UserInfo& profile = UserInfo::instance();
-  widgets::setText(_vipPointsText.get(), grouped(profile.VipPoints()) + " VIP points");
+  widgets::setText(_vipPointsText.get(), ui::Utils::groupThousands(profile.VipPoints()) + " VIP points");
   std::string tier = data::VipExtensions::toColorTaggedString(profile.VipTier()).value_or("");
   for (char& c : tier) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   widgets::setText(_vipTierText.get(), tier);

@@ -95,7 +95,7 @@ void AnimatedMessageDisplay::refreshTimer(bool force) {
   _lastClosingTimerSecond = second;
   const int left = std::max(0, static_cast<int>(_closeSeconds - static_cast<float>(second)));
   std::string timer = *_timerText;
-  if (auto at = timer.find("{0}"); at != std::string::npos) timer.replace(at, 3, Utils::thousands(left));
+  if (auto at = timer.find("{0}"); at != std::string::npos) timer.replace(at, 3, Utils::groupThousands(left));
   _messageText->setText(_message + "<br><size=-60>" + timer + "</size>");
 }
 

@@ -50,20 +50,6 @@ TimeSpan timeLeftUntil(DateTime target, DateTime now) {
   return left;
 }
 
-std::string withThousands(long long v) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  std::string out;
-  int n = 0;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (n > 0 && n % 3 == 0) out += ',';
-    out += *it;
-    ++n;
-  }
-  if (v < 0) out += '-';
-  std::reverse(out.begin(), out.end());
-  return out;
-}
-
 bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -100,7 +86,19 @@ DateTime epochPlusMilliseconds(double ms) {
 }  // namespace
 
 std::vector<std::string> Utils::characters(const std::string& text) { return splitCodePoints(text); }
-std::string Utils::thousands(long long value) { return withThousands(value); }
+
+std::string Utils::groupThousands(std::int64_t value) {
+  // The magnitude is taken unsigned: negating the smallest int64 would overflow.
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::string digits = std::to_string(magnitude);
+  std::string out = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
 
 // ---- Random -------------------------------------------------------------------------------
 
@@ -309,7 +307,7 @@ std::string Utils::convertSmallDayString(DateTime target) {
 }
 
 std::string Utils::convertSmallMinutesString(int minutes, bool showHours) {
-  if (minutes < 60 || !showHours) return withThousands(minutes) + "min";
+  if (minutes < 60 || !showHours) return groupThousands(minutes) + "min";
   if (minutes % 60 == 0) return fmt::format("{}h", minutes / 60);
   return fmt::format("{}h {}min", minutes / 60, minutes % 60);
 }

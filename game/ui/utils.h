@@ -131,8 +131,8 @@ class Utils {
   static int GetTextWidth(const std::string& text, const engine::ui::FontFace& font);
   /// The text's characters (code points) as UTF-8 pieces; invalid bytes are repaired first.
   static std::vector<std::string> characters(const std::string& text);
-  /// Decimal digits with "," between thousands ("1,500").
-  static std::string thousands(long long value);
+  /// Decimal digits with "," between thousands ("1,500", "-2,500"): every amount the player reads.
+  static std::string groupThousands(std::int64_t value);
   /// The colour of a content category; opaque white for any other value.
   static engine::Color toColor(collectibles::ContentCategory category);
   static std::string wrapAtCharacterLimit(const std::string& text, int limit, const std::string& lineBreak = "\n");

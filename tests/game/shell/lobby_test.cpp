@@ -177,12 +177,6 @@ TEST(TopBarRules, OpeningsAndClosingsByIdAndState) {
   }
 }
 
-TEST(Counters, NumbersAreGroupedByThousands) {
-  const std::pair<long long, const char*> cases[] = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {1500, "1,500"}, {1234567, "1,234,567"}, {-2500, "-2,500"}};
-  for (auto [value, text] : cases) EXPECT_EQ(groupedNumber(value), text);
-}
-
 TEST(TutorialText, TypingNeverCutsATagAndKeepsTheRestInPlace) {
   const std::string m = "Hi <color=yellow>you</color>!";
   EXPECT_EQ(Ftux::typedText(m, 0), "<color=#00000000>Hi you!</color>");

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <utility>
 
 #include <utf8.h>
 
@@ -268,6 +270,25 @@ TEST(UtilsNumbers, SmallHelpers) {
   EXPECT_DOUBLE_EQ(Utils::standardDeviation({2, 4, 4, 4, 5, 5, 7, 9}), 2.0);
   EXPECT_EQ(Utils::IntPow(3, 4), 81);
   EXPECT_EQ(Utils::IntPow(2, 32), 0);  // 32-bit wrap-around
+}
+
+TEST(UtilsNumbers, GroupThousandsPutsACommaBetweenEveryThreeDigits) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0"},
+      {7, "7"},
+      {999, "999"},
+      {1000, "1,000"},
+      {1500, "1,500"},
+      {100000, "100,000"},
+      {1234567, "1,234,567"},
+      {-1, "-1"},
+      {-999, "-999"},
+      {-1000, "-1,000"},
+      {-2500, "-2,500"},
+      {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,854,775,807"},
+      {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+  };
+  for (auto [value, text] : cases) EXPECT_EQ(Utils::groupThousands(value), text) << value;
 }
 
 TEST(UtilsSavedLists, ReadersSurviveWhatStoredTextCanHold) {
