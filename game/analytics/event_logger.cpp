@@ -116,6 +116,10 @@ void EventLogger::logStartingRound(data::Location location, int betPerCard, int 
         {"tickets", std::to_string(-paid)}}});
 }
 
+void EventLogger::logLocationDownload(data::Location location) {
+  add({"location_download", "User downloaded " + roomName(location), {{"location", roomName(location)}}});
+}
+
 void EventLogger::logBingoLine(int winLine, int board, data::Location location) {
   static const char* const names[] = {"NONE",         "CORNERS",      "HORIZONTAL_1", "HORIZONTAL_2",
                                       "HORIZONTAL_3", "HORIZONTAL_4", "HORIZONTAL_5", "VERTICAL_1",

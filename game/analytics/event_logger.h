@@ -45,6 +45,9 @@ class EventLogger {
   void logViewUIScreen(const std::string& screenId);
   void logAppFocus(bool focused);
 
+  /// A room's package finished downloading from the card select.
+  void logLocationDownload(data::Location location);
+
   // The round's entries. `winLine` is the card's line value, `board` the card's index.
   void logStartingRound(data::Location location, int betPerCard, int cardsPlayed, bool maxBoost);
   void logBingoLine(int winLine, int board, data::Location location);

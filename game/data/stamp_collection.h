@@ -45,6 +45,14 @@ struct StampProgressContext {
   void setTurnInCount(int count);
   /// Turned in at least once.
   bool done() const { return d > 0; }
+  /// Ranks whose completion index is past the turn-in count: the stamps that count toward the
+  /// next turn-in (0 to 8).
+  int collectionCount() const {
+    int n = 0;
+    for (const auto* rank : {&r, &b, &g, &o, &p, &bs, &ss, &gs})
+      if (rank->size() > 1 && (*rank)[1] > d) ++n;
+    return n;
+  }
   bool operator==(const StampProgressContext&) const = default;
 };
 

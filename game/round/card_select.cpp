@@ -11,6 +11,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "game/analytics/event_logger.h"
 #include "game/analytics/experiment_manager.h"
 #include "game/content/asset_bundle_manager.h"
 #include "game/content/cache_manager.h"
@@ -32,6 +33,8 @@
 #include "game/shell/popup_manager.h"
 #include "game/shell/shell_widgets.h"
 #include "game/shop/no_tickets_popup.h"
+#include "game/social/leaderboard_manager.h"
+#include "game/social/leaderboard_popup.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/utils.h"
 
@@ -164,6 +167,7 @@ void CardSelect::download(RoomPtr location, std::function<void()> onLocationDown
   }
   auto finished = [location, onLocationDownloadComplete] {
     if (onLocationDownloadComplete) onLocationDownloadComplete();
+    analytics::EventLogger::instance().logLocationDownload(location->location());
     // Opened again only once the room is really there, so a download that left nothing behind
     // ends in the dialog instead of another download.
     if (isOnDevice(*location))
@@ -190,6 +194,7 @@ void CardSelect::ready(RoomPtr location) {
   if (auto* group = Popup::canvasGroup()) widgets::setInteractable(group, true);
   if (auto* bets = ticketBetPanel.get()) bets->init(location);
   if (auto* cards = cardSelectPanel.get()) cards->init(location, true);
+  entry::initStampBadge(stampProgressButton, location, true);
   init(location);
   onTicketBetChanged();
   bindUI();
@@ -258,6 +263,7 @@ void CardSelect::bindFrameUI() {
   }
   entry::setShown(titleImage, false);
   entry::setShown(titleShadow, static_cast<bool>(titleText));
+  entry::initStampBadge(stampProgress, _currentLocation, false);
   if (!room->currentBannerText().empty()) {
     entry::setText(bannerText, room->currentBannerText());
     entry::setShown(banner, true);
@@ -317,8 +323,11 @@ void CardSelect::animateBackground(bool show, float delay, std::function<void()>
   }
   scaleTo(frame, show ? 1.0f : 0.33f, 0.25f, d, engine::Ease::InOutQuad);
   engine::Handle<CardSelect> popup(this);
+  if (!show && !_playing) entry::setShown(stampProgress, true);
+  engine::Handle<engine::GameObject> frameBadge = stampProgress;
   fade(self, frameCanvasGroup, show ? 1.0f : 0.0f, show ? 0.0f : 1.0f, 0.2f, show ? delay + 0.1f : delay,
-       engine::Ease::InSine);
+       engine::Ease::InSine, show ? std::function<void()>([frameBadge] { entry::setShown(frameBadge, false); })
+                                  : std::function<void()>());
   if (onComplete)
     engine::Tween::delayedCall(self, _playing ? PLAY_EXIT_SECONDS : ENTRANCE_SECONDS, std::move(onComplete));
   if (_playing) {
@@ -402,6 +411,7 @@ void CardSelect::reset() {
   setScale(playButton, 0);
   setScale(stampProgressButton, 0);
   entry::setShown(nextBackgroundImage, true);
+  entry::setShown(stampProgress, true);
   if (auto* bets = ticketBetPanel.get()) bets->reset();
   Popup::reset();
 }
@@ -413,6 +423,11 @@ void CardSelect::onPlayClick() {
   MainGame* game = MainGame::instance();
   // A round already on its way (a second tap, a tap during the hand-over) starts nothing.
   if (game && game->state() != MainGame::GameState::MAIN_LOBBY) return;
+  // A finished leaderboard is shown first; the round waits for the next press.
+  if (auto* leaderboards = social::LeaderboardManager::instance(); leaderboards && leaderboards->isCompleteAndCanShow()) {
+    social::LeaderboardPopup::open(nullptr, true);
+    return;
+  }
   TicketBetPanel* bets = ticketBetPanel.get();
   CardSelectPanel* cards = cardSelectPanel.get();
   if (!bets || !cards) return;
@@ -425,6 +440,7 @@ void CardSelect::onPlayClick() {
   SoundManager::playSound(SoundManager::Sound::ACHIEVEMENT);
   _playing = true;
   if (game) game->startBingoGame(_currentLocation, cards->currentCards(), bets->currentTicketAmount(), bets->isMaxBet());
+  entry::setShown(stampProgress, false);
   close();
   showFrameBlur(true, nullptr);
 }
@@ -551,16 +567,19 @@ void CardSelect::showHelp() {
   bool twoCards = analytics::ExperimentManager::GetExperimentValue("FTUX_TWO_CARDS_ON");
   int n = twoCards ? 2 : 1;
   engine::Handle<CardSelect> self(this);
-  auto message = [](std::string text, Ftux::Position position, std::function<void()> done) {
+  auto message = [](std::string text, Ftux::Position position, const engine::Handle<engine::GameObject>& anchor,
+                    std::function<void()> done) {
     Ftux::FtuxMessage m;
     m.message = std::move(text);
     m.position = position;
     m.bypassSkip = true;
+    m.arrowPos = anchor;
     m.onComplete = std::move(done);
     return m;
   };
+  // Only the two-card introduction points at the count: a single card needs no choosing.
   Ftux::queueMessage(message("Choose how many cards to play! Let's start with " + std::to_string(n) + ".",
-                             Ftux::Position::TOP,
+                             Ftux::Position::TOP, twoCards ? _step0Ftux : engine::Handle<engine::GameObject>{},
                              [self, n] {
                                if (self)
                                  if (auto* cards = self->cardSelectPanel.get()) cards->setCardCount(n);
@@ -568,13 +587,13 @@ void CardSelect::showHelp() {
                      false);
   Ftux::queueMessage(message("Each card you buy has a colored stamp. <color=yellow>Daub the square to win the "
                              "stamp!</color>",
-                             Ftux::Position::BOTTOM, nullptr),
+                             Ftux::Position::BOTTOM, _step1Ftux, nullptr),
                      false);
   Ftux::queueMessage(message("Boost your cards to get more <color=yellow>stamps</color> and a <color=yellow>chest!</color>",
-                             Ftux::Position::TOP,
+                             Ftux::Position::TOP, _step2Ftux,
                              [] { Ftux::markComplete(Ftux::MessageFlags::CARD_SELECT_WELCOME); }),
                      false);
-  Ftux::queueMessage(message("When ready, press play!", Ftux::Position::TOP, nullptr), false);
+  Ftux::queueMessage(message("When ready, press play!", Ftux::Position::TOP, _step3Ftux, nullptr), false);
 }
 
 namespace {

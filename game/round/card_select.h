@@ -90,7 +90,9 @@ class CardSelect : public com::ostrevan::system::Popup {
   engine::Handle<engine::GameObject> background, dragReferenceRect;
   engine::Handle<engine::GameObject> canvasGroup, frameCanvasGroup, contentCanvasGroup, arrowCanvasGroup,
       _blurCanvasGroup, _frameBlurCanvasGroup, _boosterCanvasGroup;
-  engine::Handle<engine::GameObject> titleText, titleShadow, playText, bannerText, stampProgressButton;
+  engine::Handle<engine::GameObject> titleText, titleShadow, playText, bannerText;
+  /// The stamp badges: in the room's frame (long text, seen at tile size) and among the controls.
+  engine::Handle<engine::GameObject> stampProgress, stampProgressButton;
   engine::Handle<CardSelectPanel> cardSelectPanel;
   engine::Handle<TicketBetPanel> ticketBetPanel;
 

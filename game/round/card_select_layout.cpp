@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/collectibles/chest.h"
+#include "game/collectibles/stamp_progress_display.h"
 #include "game/round/bonus_tile.h"
 #include "game/round/card_count_panel.h"
 #include "game/round/card_select.h"
@@ -145,6 +146,12 @@ GameObject* CardSelect::build(GameObject* parent) {
   vipGlow->setActive(false);
   popup->frame = frame;
   popup->_vipGlowImage = vipGlow;
+  // The frame's stamp badge sits at the foot of the room's picture, so that it shrinks with it.
+  GameObject* frameBadge = collectibles::StampProgressDisplay::build(bg, "StampProgress", 0, 0, false)->gameObject();
+  frameBadge->rectTransform().setAnchorMin({0.5f, 0.0f});
+  frameBadge->rectTransform().setAnchorMax({0.5f, 0.0f});
+  frameBadge->rectTransform().setAnchoredPosition({0, 72});
+  popup->stampProgress = frameBadge;
   GameObject* tileLook = group(pictures, "TileFrame");
   popup->frameCanvasGroup = tileLook;
   image(box(tileLook, "TileBorder", {0, 0}, {1920, 1080}), "panel_plain", true, Color{1, 1, 1, 0.25f});
@@ -195,13 +202,21 @@ GameObject* CardSelect::build(GameObject* parent) {
   cards->_extraContainer = extra;
   GameObject* marks = box(extra, "Marks", {40, 166}, {200, 80});
   static const Color kStampColors[] = {Color::rgb(0xE53935), Color::rgb(0x1E88E5), Color::rgb(0x43A047)};
+  // Each piece is a small postage stamp in its colour; the count of stamp squares per card
+  // sits on a dark pill beside them so that it reads on any room.
   for (int i = 0; i < 3; ++i) {
-    GameObject* piece = box(marks, "StampPiece" + std::to_string(i), {-60.0f + 40.0f * i, 0}, {52, 52});
-    image(piece, "star", false, kStampColors[i]);
+    GameObject* piece = box(marks, "StampPiece" + std::to_string(i), {-64.0f + 34.0f * i, 0}, {60, 60});
+    image(box(piece, "Shadow", {2, -3}, {60, 60}), collectibles::StampProgressDisplay::stampSprite(), false,
+          Color{0, 0, 0, 0.3f});
+    image(piece, collectibles::StampProgressDisplay::stampSprite(), false, colors::white);
+    image(box(piece, "Ink", {0, 0}, {38, 38}), "rounded_16", true, kStampColors[i]);
+    image(box(piece, "Star", {0, 0}, {26, 26}), "star", false, colors::white);
     cards->_stampPieces.push_back(piece);
   }
-  GameObject* stampText = box(marks, "StampPieceText", {80, 0}, {90, 52});
-  text(stampText, "+1", 34, true, colors::white);
+  GameObject* stampPill = box(marks, "StampPiecePill", {66, 0}, {84, 52});
+  image(stampPill, "pill", true, Color{0.10f, 0.04f, 0.20f, 0.9f});
+  GameObject* stampText = box(stampPill, "StampPieceText", {0, 1}, {80, 48});
+  text(stampText, "+1", 34, true, colors::accent);
   cards->_stampPieceText = stampText;
   GameObject* cardChest = box(extra, "Chest", {-84, 160}, {72, 72});
   auto* cardChestWidget = cardChest->addComponent<collectibles::Chest>();
@@ -307,16 +322,15 @@ GameObject* CardSelect::build(GameObject* parent) {
   GameObject* help = roundButton(content, "HelpButton", {-872, 470}, 96, Color::rgb(0x3498DB), "?");
   help->setActive(false);
   popup->_helpButton = help;
-  GameObject* stamps = box(content, "StampProgressButton", {-700, 470}, {200, 80});
-  image(stamps, "pill", true, Color{0, 0, 0, 0.35f});
-  image(box(stamps, "Icon", {-64, 0}, {56, 56}), "star", false, colors::accent);
-  text(box(stamps, "Text", {24, 0}, {130, 60}), "Stamps", kSmallPrint, true, colors::white);
+  GameObject* stamps =
+      collectibles::StampProgressDisplay::build(content, "StampProgressButton", -648, 470, true)->gameObject();
   popup->stampProgressButton = stamps;
-  for (int i = 0; i < 4; ++i) {
-    static const Vector2 kAnchors[] = {{-400, -234}, {-400, 60}, {400, -140}, {0, -410}};
-    GameObject* anchor = box(content, "FtuxStep" + std::to_string(i), kAnchors[i], {10, 10});
-    (i == 0 ? popup->_step0Ftux : i == 1 ? popup->_step1Ftux : i == 2 ? popup->_step2Ftux : popup->_step3Ftux) = anchor;
-  }
+  // The tutorial's arrows sit on the centres of their controls. The stamp's anchor is the first
+  // stamp of a lone front card, where the fan comes to rest after the first bubble's count.
+  popup->_step0Ftux = box(count, "FtuxStep0", {0, 0}, {10, 10});
+  popup->_step1Ftux = box(fan, "FtuxStep1", {-24, 147}, {10, 10});
+  popup->_step2Ftux = box(booster, "FtuxStep2", {-160, -140}, {10, 10});
+  popup->_step3Ftux = box(play, "FtuxStep3", {0, 0}, {10, 10});
 
   GameObject* arrows = group(root, "Arrows");
   popup->arrowCanvasGroup = arrows;

@@ -47,6 +47,7 @@ void CardSelect::reInit(RoomPtr location) {
   if (!location) return;
   if (auto* bets = ticketBetPanel.get()) bets->init(location);
   if (auto* cards = cardSelectPanel.get()) cards->init(location, true);
+  entry::initStampBadge(stampProgressButton, location, true);
   onTicketBetChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/tween.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/ui/image.h"
+#include "game/collectibles/stamp_progress_display.h"
 #include "game/data/location_context.h"
 #include "game/shell/shell_widgets.h"
 #include "game/ui/sound_manager.h"
@@ -77,6 +78,12 @@ std::string roomArtSprite(const data::LocationContext& room) {
     registry.registerBuilder(name, [top, bottom, seed] { return drawRoomArt(top, bottom, seed); });
   }
   return name;
+}
+
+void initStampBadge(const engine::Handle<engine::GameObject>& badge, const std::shared_ptr<data::LocationContext>& room,
+                    bool shortText) {
+  if (auto* o = badge.get())
+    if (auto* display = o->getComponent<collectibles::StampProgressDisplay>()) display->init(room, shortText);
 }
 
 void showRoomArt(engine::GameObject* imageObject, const data::LocationContext& room) {

@@ -4,6 +4,7 @@
 // through which the live events tell the panels what they put on a room's cards.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ void setShown(const engine::Handle<engine::GameObject>& object, bool shown);
 void setText(const engine::Handle<engine::GameObject>& object, const std::string& text);
 void setColor(const engine::Handle<engine::GameObject>& object, engine::Color color);
 engine::Color toColor(float r, float g, float b, float a);
+/// Binds the stamp badge on `badge` (when it carries one) to the room.
+void initStampBadge(const engine::Handle<engine::GameObject>& badge, const std::shared_ptr<data::LocationContext>& room,
+                    bool shortText);
 
 }  // namespace entry
 

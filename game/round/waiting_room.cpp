@@ -109,9 +109,18 @@ void WaitingRoom::StartCountDown(int startTime) {
   engine::Handle<WaitingRoom> self(this);
   auto* lobby = system::MainLobby::instance();
   if (lobby && lobby->lobbyState() == system::MainLobby::LobbyState::VIP) {
+    // A second before the end the VIP curtain covers the screen; once it does, the round's VIP
+    // backdrop layer goes, and the curtain lifts as the waiting room fades out.
     engine::Tween::delayedCall(gameObject(), static_cast<float>(startTime - 1), [] {
       auto& hooks = FeatureHooks::instance();
-      if (hooks.showVipRoundBackground) hooks.showVipRoundBackground(false);
+      auto covered = [] {
+        auto& h = FeatureHooks::instance();
+        if (h.showVipRoundBackground) h.showVipRoundBackground(false);
+      };
+      if (hooks.showVipTransition)
+        hooks.showVipTransition(covered);
+      else
+        covered();
     });
   }
   engine::Handle<engine::GameObject> timer = timerText;

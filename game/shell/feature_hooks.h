@@ -54,7 +54,7 @@ struct FeatureHooks {
   // ---- Progression --------------------------------------------------------------------
   std::function<bool(const Earnings&)> openAchievementsPopup;
   std::function<bool(const Earnings&)> openRoundEarningsPopup;
-  /// Hides the full-screen normal/VIP transition at once.
+  /// Lifts the full-screen normal/VIP transition (1.5 s); nothing when none is shown.
   std::function<void()> hideVipTransition;
   /// Shows the full-screen VIP transition; `onCovered` runs once it covers the screen.
   std::function<void(Done onCovered)> showVipTransition;

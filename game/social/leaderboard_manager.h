@@ -1,6 +1,9 @@
 #pragma once
-// The local leaderboard against simulated rivals. Until a leaderboard is generated there is no
-// board: its status is NONE and a score adds nothing.
+// The local leaderboard against simulated rivals. Its group lives in the profile
+// ("leaderboards"); its status follows the group's entries and reset time. Until the board is
+// generated and simulated a score adds nothing.
+
+#include "engine/core/date_time.h"
 
 namespace com::ostrevan::social {
 
@@ -24,7 +27,15 @@ class LeaderboardManager {
   LeaderboardManager(const LeaderboardManager&) = delete;
   LeaderboardManager& operator=(const LeaderboardManager&) = delete;
 
-  LeaderboardStatus getLeaderboardStatus() const { return LeaderboardStatus::NONE; }
+  /// Entries of a complete group.
+  static constexpr int LEADERBOARD_COUNT = 25;
+
+  /// FLUSH while the profile's group is incomplete or has no reset time, or its reset is more
+  /// than 24 hours away; VALID in the last 24 hours before the reset; FINISHED from the reset on.
+  LeaderboardStatus getLeaderboardStatus() const;
+  /// The period has finished, the player is above level 2 and the game server answered the
+  /// last connection check: the card select shows the leaderboard instead of a round.
+  bool isCompleteAndCanShow() const;
   /// Adds to the player's score and returns what was added.
   int incrementScore(int score);
   /// A bot took a place in a round: when it is one of the board's rivals, its score rises

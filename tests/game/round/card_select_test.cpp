@@ -8,12 +8,17 @@
 #include "engine/core/tween.h"
 #include "engine/input/pointer_driver.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_math.h"
 #include "game/collectibles/chest.h"
 #include "game/round/bonus_tile.h"
 #include "game/round/round_preferences.h"
 #include "game/shell/error.h"
+#include "game/shell/ftux.h"
 #include "game/shell/shell_widgets.h"
 #include "game/shop/no_tickets_popup.h"
+#include "game/social/leaderboard_manager.h"
+#include "game/social/leaderboard_popup.h"
+#include "game/ui/utils.h"
 #include "tests/game/round/round_entry_fixture.h"
 
 namespace com::ostrevan::round::testing {
@@ -385,6 +390,160 @@ TEST_F(CardSelectRooms, ARoomNotOnTheDeviceSaysSoInsteadOfOpening) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(textOf(dialog->titleText), "UH OH!");
   EXPECT_NE(textOf(dialog->messageText).find("Echo"), std::string::npos);
+}
+
+
+// ---- The finished leaderboard before a round ------------------------------------------------
+
+class CardSelectLeaderboard : public CardSelectTest {
+ protected:
+  void SetUp() override {
+    CardSelectTest::SetUp();
+    http = &testsupport::FakeHttpClient::install();
+    system::FeatureHooks::instance().openWaitingRoom = [](system::FeatureHooks::Done) {};
+  }
+  /// A full group whose reset lies `hoursToReset` ahead (behind when negative).
+  void groupResettingIn(double hoursToReset) {
+    auto& group = profile().leaderboards;
+    group._players = std::vector<data::LeaderboardPlayerContext>(social::LeaderboardManager::LEADERBOARD_COUNT);
+    group._ts = ui::Utils::ConvertToLocalTimestamp(engine::DateTime::now().addHours(hoursToReset));
+  }
+  void connection(bool answered) {
+    game->checkInternetStatus(nullptr, true);
+    if (answered)
+      while (http->reply(200, R"({"success":true,"time":")" + engine::DateTime::utcNow().toIsoString() + "\"}")) {
+      }
+    else
+      while (http->failWith(platform::http::RequestState::ERROR)) {
+      }
+  }
+  testsupport::FakeHttpClient* http = nullptr;
+};
+
+TEST_F(CardSelectLeaderboard, AFinishedBoardIsShownInsteadOfTheRound) {
+  using Status = social::LeaderboardManager::LeaderboardStatus;
+  struct Case {
+    const char* what;
+    bool board;
+    double hoursToReset;
+    int level;
+    bool reachable;
+    Status status;
+    bool showsBoard;
+  };
+  const Case cases[] = {
+      {"finished, level 3, server reachable", true, -1, 3, true, Status::FINISHED, true},
+      {"finished, but level 2", true, -1, 2, true, Status::FINISHED, false},
+      {"finished, but the server did not answer", true, -1, 3, false, Status::FINISHED, false},
+      {"still running", true, 2, 3, true, Status::VALID, false},
+      {"reset more than a day away", true, 30, 3, true, Status::FLUSH, false},
+      {"no leaderboard", false, -1, 3, true, Status::FLUSH, false},
+  };
+  countRounds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<social::LeaderboardManager> board;
+    if (c.board) board = std::make_unique<social::LeaderboardManager>();
+    groupResettingIn(c.hoursToReset);
+    profile().level = c.level;
+    connection(c.reachable);
+    if (board) {
+      EXPECT_EQ(board->getLeaderboardStatus(), c.status);
+      EXPECT_EQ(board->isCompleteAndCanShow(), c.showsBoard);
+    }
+    roundsStarted = 0;
+    CardSelect* p = open(rooms[0]);
+    int tickets = profile().Tickets();
+    p->onPlayClick();
+    run(0.5f);
+    auto* shown = manager->getOpenPopup<social::LeaderboardPopup>(PopupManager::PopupId::LEADERBOARD);
+    EXPECT_EQ(shown != nullptr, c.showsBoard);
+    EXPECT_EQ(roundsStarted, c.showsBoard ? 0 : 1);
+    EXPECT_EQ(profile().Tickets(), tickets);
+    if (shown) {
+      EXPECT_TRUE(shown->fromCardSelect());
+      EXPECT_EQ(popup(), p) << "the card select waits under the board";
+      shown->close();
+      run(0.5f);
+      EXPECT_EQ(textOf(shown->_messageText), social::LeaderboardPopup::JOINING_TEXT);
+      EXPECT_NE(manager->getOpenPopup<social::LeaderboardPopup>(PopupManager::PopupId::LEADERBOARD), nullptr)
+          << "it says so for two seconds before closing";
+      run(2.0f);
+      EXPECT_EQ(manager->getOpenPopup<social::LeaderboardPopup>(PopupManager::PopupId::LEADERBOARD), nullptr);
+      p->close();
+    } else {
+      game->switchState(MainGame::GameState::MAIN_LOBBY);
+    }
+    run(6.5f);
+    ASSERT_EQ(popup(), nullptr);
+  }
+}
+
+TEST(LeaderboardStatus, AnIncompleteOrUntimedGroupIsFlushed) {
+  UserInfo::setInstance(nullptr);
+  social::LeaderboardManager board;
+  auto& group = UserInfo::instance().leaderboards;
+  EXPECT_EQ(board.getLeaderboardStatus(), social::LeaderboardManager::LeaderboardStatus::FLUSH) << "a new profile";
+  group._players = std::vector<data::LeaderboardPlayerContext>(24);
+  group._ts = ui::Utils::ConvertToLocalTimestamp(engine::DateTime::now().addHours(-1));
+  EXPECT_EQ(board.getLeaderboardStatus(), social::LeaderboardManager::LeaderboardStatus::FLUSH) << "24 entries";
+  group._players->resize(25);
+  group._ts = 0;
+  EXPECT_EQ(board.getLeaderboardStatus(), social::LeaderboardManager::LeaderboardStatus::FLUSH) << "no reset time";
+  UserInfo::setInstance(nullptr);
+}
+
+// ---- The first visit's tutorial -------------------------------------------------------------
+
+TEST_F(CardSelectTest, TheFirstVisitWalksThroughFourBubblesAtTheirControls) {
+  using system::Ftux;
+  system::Ftux::clearQueue();
+  profile().collections.ftuxFlags = Ftux::ALL_BUT_VIP_POPUP & ~static_cast<int>(Ftux::MessageFlags::CARD_SELECT_WELCOME);
+  prefs().setInt("LastCardAmountAlpha", 3);
+  CardSelect* p = open(rooms[0], 1.5f);
+  auto* mascot = manager->getOpenPopup<Ftux>(PopupManager::PopupId::FTUX);
+  ASSERT_NE(mascot, nullptr);
+  struct Step {
+    const char* text;
+    engine::GameObject* anchor;
+    float arrowTurn;
+  };
+  const Step steps[] = {
+      {"Choose how many cards to play! Let's start with 1.", nullptr, 0},
+      {"Each card you buy has a colored stamp. <color=yellow>Daub the square to win the stamp!</color>",
+       p->_step1Ftux.get(), 0},
+      {"Boost your cards to get more <color=yellow>stamps</color> and a <color=yellow>chest!</color>",
+       p->_step2Ftux.get(), 180},
+      {"When ready, press play!", p->_step3Ftux.get(), 180},
+  };
+  int index = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(index);
+    ASSERT_EQ(Ftux::messageQueue().size(), 4u - index);
+    EXPECT_EQ(Ftux::messageQueue().front()->message, step.text);
+    EXPECT_TRUE(Ftux::messageQueue().front()->bypassSkip);
+    EXPECT_FALSE(mascot->skipButton->activeSelf());
+    engine::GameObject* arrow = mascot->arrow.get();
+    EXPECT_EQ(arrow->activeSelf(), step.anchor != nullptr);
+    if (step.anchor) {
+      engine::Vector2 at = engine::ui::RectMath::position(*arrow), want = engine::ui::RectMath::position(*step.anchor);
+      EXPECT_NEAR(at.x, want.x, 0.5f);
+      EXPECT_NEAR(at.y, want.y, 0.5f);
+      EXPECT_FLOAT_EQ(arrow->rectTransform().localRotation(), step.arrowTurn);
+    }
+    mascot->onClick();  // the whole text
+    mascot->onClick();  // the next bubble
+    run(0.1f);
+    if (index == 0) EXPECT_EQ(p->cardPanel()->currentCards(), 1) << "the first bubble sets one card";
+    if (index == 2) EXPECT_FALSE(Ftux::shouldShow(Ftux::MessageFlags::CARD_SELECT_WELCOME));
+    ++index;
+  }
+  EXPECT_TRUE(Ftux::messageQueue().empty());
+  p->close();
+  run(1.0f);
+  CardSelect::open(rooms[0]);
+  run(1.5f);
+  EXPECT_TRUE(Ftux::messageQueue().empty()) << "seen once, the tutorial stays away";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 #include "engine/core/tween.h"
 #include "game/content/asset_bundle_manager.h"
+#include "game/progression/vip_transition.h"
 #include "game/round/bingo_game.h"
 #include "game/round/waiting_room.h"
 #include "game/shell/error.h"
@@ -122,6 +123,55 @@ TEST_F(WaitingRoomTest, WithoutASoundSetItGivesUpAfterFifteenSecondsAndChargesNo
   run(5.0f);
   EXPECT_EQ(count(MainGame::GameState::IN_GAME), 0) << "no round after the giving up";
   EXPECT_EQ(profile().Tickets(), tickets);
+}
+
+TEST_F(WaitingRoomTest, InTheVipLobbyTheVipCurtainCoversTheLastSecondAndLiftsAfter) {
+  using progression::VipTransition;
+  auto* lobby = engine::GameObject::create("MainLobby")->addComponent<system::MainLobby>();
+  for (bool vip : {false, true}) {
+    SCOPED_TRACE(vip);
+    if (vip) {
+      lobby->switchLobbyState(system::MainLobby::LobbyState::VIP);
+      run(3.0f);
+      ASSERT_EQ(lobby->lobbyState(), system::MainLobby::LobbyState::VIP);
+    }
+    std::vector<std::pair<float, bool>> backdrop;
+    auto& hooks = system::FeatureHooks::instance();
+    auto show = hooks.showVipRoundBackground;
+    hooks.showVipRoundBackground = [this, &backdrop, show](bool on) {
+      backdrop.emplace_back(since(), on);
+      if (show) show(on);
+    };
+    game->startBingoGame(rooms[0], 2, 1, false);
+    started = engine::Time::time();
+    float countdown = 1.25f + kStep;
+    runUntil([] { return VipTransition::instance() && VipTransition::instance()->showing(); }, countdown + 2.5f);
+    if (!vip) {
+      EXPECT_EQ(VipTransition::instance(), nullptr) << "nothing covers a normal room";
+      EXPECT_TRUE(backdrop.empty());
+      runUntil([this] { return game->state() == MainGame::GameState::IN_GAME; }, 8.0f);
+      hooks.showVipRoundBackground = show;
+      if (auto* controller = BingoGame::instance()) engine::destroy(controller->gameObject());
+      game->switchState(MainGame::GameState::MAIN_LOBBY);
+      run(1.0f);
+      continue;
+    }
+    VipTransition* curtain = VipTransition::instance();
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_NEAR(since(), countdown + 2.0f, 0.11f) << "a second before the countdown ends";
+    EXPECT_TRUE(backdrop.empty()) << "the backdrop stays until the screen is covered";
+    runUntil([curtain] { return curtain->normalizedProgress() == 0.0f; }, 8.0f);
+    EXPECT_NEAR(since(), countdown + 3.0f, 0.11f) << "covered in a second";
+    run(kStep);
+    ASSERT_EQ(backdrop.size(), 1u);
+    EXPECT_FALSE(backdrop[0].second) << "the VIP backdrop layer goes once covered";
+    ASSERT_NE(room(), nullptr);
+    runUntil([this] { return room() == nullptr; }, 8.0f);
+    EXPECT_FALSE(curtain->showing()) << "the waiting room's fade-out lifts it";
+    runUntil([curtain] { return curtain->normalizedProgress() == 1.0f; }, 10.0f);
+    EXPECT_NEAR(since(), 4.25f + 0.5f + 1.5f, 0.2f) << "lifted 1.5 s after the fade-out";
+    hooks.showVipRoundBackground = show;
+  }
 }
 
 TEST_F(WaitingRoomTest, ASecondRoundStartsTheCountdownAfresh) {
