@@ -481,7 +481,9 @@ void CacheManager::deleteBacker(const DownloadableBackerContext& context) { dele
 void CacheManager::getLobbyBannerTexture(TextureCallback onComplete) {
   const auto& banner = DownloadContext::instance().lobbyBanner();
   std::string url;
-  if (banner.is_object() && banner.contains("url") && banner["url"].is_string()) url = banner["url"].get<std::string>();
+  // The saved banner record keeps its address under its serialised field name.
+  if (banner.is_object() && banner.contains("_url") && banner["_url"].is_string())
+    url = banner["_url"].get<std::string>();
   if (url.empty()) return;
   fetchImage(url, LOBBY_BANNER_FILENAME, DownloadContext::instance().contentMd5(), std::move(onComplete), true);
 }

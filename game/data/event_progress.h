@@ -56,6 +56,8 @@ struct EventProgressContext {
   void fields(V& v) {
     baseFields(v);
   }
+  /// The event has nothing left to play; each kind of event decides with its own rules.
+  bool completelyFinished() const { return false; }
   bool operator==(const EventProgressContext&) const = default;
 };
 

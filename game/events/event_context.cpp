@@ -1,5 +1,7 @@
 #include "game/events/event_context.h"
 
+#include "game/data/user_info.h"
+
 namespace com::ostrevan::events {
 
 const std::vector<data::LocationContext::Location>& EventContext::locations() {
@@ -14,6 +16,18 @@ const std::vector<data::LocationContext::Location>& EventContext::locations() {
     start = comma + 1;
   }
   return _locations;
+}
+
+data::EventProgressContext* EventContext::getProgress() {
+  auto& progress = data::UserInfo::instance().achievements.eventProgress();
+  switch (type) {
+    case EventType::Tycoon: return &progress._marketplaceEventProgress;
+    case EventType::BundleSale: return &progress._bundleSaleEventProgress;
+    case EventType::DaubCollect: return &progress._daubCollectEventProgress;
+    case EventType::Hatch: return &progress._hatchEventProgress;
+    case EventType::Attendance: return &progress._attendanceEventProgress;
+    default: return nullptr;
+  }
 }
 
 }  // namespace com::ostrevan::events

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/data/conditions.h"
+#include "game/data/event_progress.h"
 #include "game/data/location_context.h"
 #include "game/events/event_type.h"
 
@@ -23,6 +24,9 @@ class EventContext : public data::ConditionalizedContext {
   /// The target rooms: `targets` split at commas, each piece read as a room name; pieces that
   /// do not read, or read as NONE, are skipped. Built once.
   const std::vector<data::LocationContext::Location>& locations();
+  /// The player's saved progress of this kind of event (the profile's record); none for the
+  /// kinds that keep no progress.
+  data::EventProgressContext* getProgress();
 
   template <class V>
   void fields(V& v) {

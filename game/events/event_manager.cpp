@@ -1,5 +1,7 @@
 #include "game/events/event_manager.h"
 
+#include "game/content/download_manager.h"
+#include "game/data/location_context.h"
 #include "game/server/event_message_response.h"
 #include "game/shell/feature_hooks.h"
 #include "platform/json/json_record.h"
@@ -37,6 +39,8 @@ EventManager& EventManager::instance() {
   return *slot();
 }
 
+bool EventManager::hasInstance() { return slot() != nullptr; }
+
 void EventManager::dropInstance() { slot().reset(); }
 
 void EventSaveContext::updateEvents(const server::EventMessageResponse& response, std::function<void()>) {
@@ -60,7 +64,49 @@ void EventSaveContext::load() {
   platform::json::readInto(*this, prefs.getString(PLAYER_PREF_KEY));
 }
 
+namespace {
+/// The kinds that bring a game of their own, and with it a package of content.
+bool hasGameContent(EventType type) {
+  return type == EventType::Tycoon || type == EventType::DaubCollect || type == EventType::Hatch ||
+         type == EventType::Attendance;
+}
+}  // namespace
+
+std::vector<EventContext*> EventManager::activeContentEvents() {
+  std::vector<EventContext*> out;
+  for (auto& event : _liveEvents)
+    if (hasGameContent(event.type) && event.anyConditionsActiveAndMet()) out.push_back(&event);
+  return out;
+}
+
+void EventManager::updateEventLocations() {
+  locationEvents.clear();
+  for (EventContext* event : activeContentEvents()) {
+    if (event->type != EventType::Tycoon && event->type != EventType::DaubCollect && event->type != EventType::Hatch)
+      continue;
+    const auto& targets = event->locations();
+    if (!targets.empty()) {
+      for (auto location : targets) locationEvents[static_cast<int>(location)].push_back(event);
+    } else if (auto* catalogue = content::DownloadManager::instance()) {
+      for (const auto& room : catalogue->locations())
+        if (room) locationEvents[static_cast<int>(room->location())].push_back(event);
+    }
+  }
+}
+
+std::vector<EventContext*> EventManager::getEventsByLocation(data::Location location) {
+  auto found = locationEvents.find(static_cast<int>(location));
+  if (found != locationEvents.end() && !found->second.empty()) return found->second;
+  if (static_cast<int>(location) == 0) {
+    auto active = activeContentEvents();
+    if (!active.empty()) return active;
+  }
+  return {};
+}
+
 void EventManager::addEvents() {
+  // The room table points into the live table, which may grow here.
+  locationEvents.clear();
   for (const auto& event : eventSaveContext.events) {
     bool replaced = false;
     for (auto& live : _liveEvents)

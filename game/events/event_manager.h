@@ -5,6 +5,7 @@
 // carousel and the per-room tables come with the live events themselves.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -39,12 +40,26 @@ class EventManager {
  public:
   /// Created on first use; the restart drops it.
   static EventManager& instance();
+  static bool hasInstance();
   static void dropInstance();
 
   EventSaveContext eventSaveContext;
   bool initialized() const { return _initialized; }
   /// Raised when the manager's start-up is done.
   engine::Event<> InitFinishEvent;
+  /// Raised when an event's content becomes active (the lobby then redraws its tiles).
+  engine::Event<EventContext&> EventContentBecameActiveEvent;
+
+  /// Room number to the live events shown in that room, rebuilt by `updateEventLocations`.
+  std::map<int, std::vector<EventContext*>> locationEvents;
+  /// Rebuilds `locationEvents`: each active content event with a board in the rooms (Tycoon,
+  /// DaubCollect, Hatch) in its target rooms, or in every catalogued room when it names none.
+  void updateEventLocations();
+  /// The live events of a room in index order; none when it has none (room 0 also has them
+  /// while any content event is active).
+  std::vector<EventContext*> getEventsByLocation(data::Location location);
+  /// The live events with game content that are active for the player, in table order.
+  std::vector<EventContext*> activeContentEvents();
 
   /// Merges the saved events into the live table, marks the manager initialised and says so.
   void addEvents();
@@ -53,6 +68,7 @@ class EventManager {
   /// The live events the lobby carousel shows (none until the carousel is in).
   std::vector<EventContext> activeCarouselEvents() const { return {}; }
   const std::vector<EventContext>& liveEvents() const { return _liveEvents; }
+  std::vector<EventContext>& liveEvents() { return _liveEvents; }
 
  private:
   std::vector<EventContext> _liveEvents;

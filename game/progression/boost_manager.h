@@ -1,8 +1,13 @@
 #pragma once
-// The owner of every time boost's timer. For now only the boost kinds live here, so that rewards
-// can name the boost they grant, with the questions a round asks; the timers arrive with the
-// boost feature, and until then no boost is ever active.
+// The owner of every time boost's timer: the boost kinds, so that rewards can name the boost
+// they grant, the questions a round and the top bar ask, adding time and clearing ended boosts.
+// The end of each boost lives in the profile's collections as Unix milliseconds (0: not
+// running). The boost shop, pausing until the next round and the boost log entries arrive with
+// the boost feature; until then no boost is ever paused.
 
+#include <string>
+
+#include "engine/core/date_time.h"
 #include "engine/core/event.h"
 
 namespace com::ostrevan::progression {
@@ -41,10 +46,30 @@ class BoostManager {
   bool daubHintOn() const;
   bool daubSecurityOn() const;
   bool unlimitedPowerupsOn() const;
+  /// Adds minutes to a timed boost: from now when it is not running or `overwrite` is set,
+  /// else from its current end; announces the change. Types without a timer change nothing.
   void addMinutesByType(BoostType type, int minutes, bool overwrite);
+  /// Clears every boost whose end has passed, announcing each; saves (with an upload) when any
+  /// ended. An ended fast collect first hands its fill over to the normal rate.
+  void checkExpirations(bool showToast);
+  /// The next whole second after the boost's end (the epoch for a boost that is not running).
+  engine::DateTime timerByType(BoostType type) const;
 
+  using OnBoostExpired = engine::Event<BoostType, bool>;
+  using OnBoostTimeAdded = engine::Event<BoostType, int>;
+  using OnAllBoostsUnpaused = engine::Event<>;
   using OnBoostToggled = engine::Event<BoostType, bool>;
+  OnBoostExpired BoostExpiredEvent;
+  OnBoostTimeAdded BoostTimeAddedEvent;
+  OnAllBoostsUnpaused AllBoostsUnpausedEvent;
   OnBoostToggled BoostToggledEvent;
+};
+
+class BoostManagerExtensions {
+ public:
+  /// The display name of a boost type ("Double XP", "Unlimited Powerups"...); empty for any
+  /// value outside the twelve kinds.
+  static std::string toString(BoostManager::BoostType type);
 };
 
 }  // namespace com::ostrevan::progression

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -12,6 +13,7 @@
 #include "game/shell/main_game.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/shell_widgets.h"
+#include "game/shell/top_hud.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/utils.h"
 
@@ -81,7 +83,9 @@ void CurrencyDisplay::subscribeToEvents(bool subscribe) {
   if (subscribe) {
     engine::Handle<CurrencyDisplay> self(this);
     user.UserInfoUpdatedEvent.add(this, [self](Data data) {
-      if (self && (data == Data::ALL || data == self->updateKind())) self->setAmount(self->profileValue(), false);
+      if (!self || (data != Data::ALL && data != self->updateKind())) return;
+      self->setAmount(self->profileValue(), false);
+      if (self) self->onProfileUpdated();
     });
     if (game) {
       _subscribedToGame = true;
@@ -225,16 +229,77 @@ void PowerupDisplay::onClick() {
   deactivate(lowNotif);
 }
 
+void PowerupDisplay::start() {
+  CurrencyDisplay::start();
+  engine::Handle<PowerupDisplay> self(this);
+  Utils::leanSetTimeout(0.5f, [self] {
+    if (self) self->bindUnlimitedUI();
+  });
+}
+
 void PowerupDisplay::subscribeExtra(bool subscribe) {
+  using com::ostrevan::progression::BoostManager;
   auto& user = UserInfo::instance();
+  BoostManager* boosts = BoostManager::instance();
   if (subscribe) {
     engine::Handle<PowerupDisplay> self(this);
     user.CheckLowResourcesEvent.add(this, [self] {
       if (self) self->checkAndDisplayLowNotif();
     });
-  } else if (UserInfo::hasInstance()) {
-    user.CheckLowResourcesEvent.remove(this);
+    if (boosts) {
+      _subscribedToBoosts = true;
+      boosts->BoostTimeAddedEvent.add(this, [self](BoostManager::BoostType type, int) {
+        if (self && type == BoostManager::BoostType::UNLIMITED_POWERUPS) self->bindUnlimitedUI();
+      });
+      boosts->BoostExpiredEvent.add(this, [self](BoostManager::BoostType type, bool) {
+        if (self && type == BoostManager::BoostType::UNLIMITED_POWERUPS) self->bindUnlimitedUI();
+      });
+    }
+  } else {
+    if (UserInfo::hasInstance()) user.CheckLowResourcesEvent.remove(this);
+    if (boosts && _subscribedToBoosts) {
+      boosts->BoostTimeAddedEvent.remove(this);
+      boosts->BoostExpiredEvent.remove(this);
+    }
+    _subscribedToBoosts = false;
   }
+}
+
+void PowerupDisplay::bindUnlimitedUI() {
+  using com::ostrevan::progression::BoostManager;
+  BoostManager* boosts = BoostManager::instance();
+  _boostActive = boosts && boosts->activeByType(BoostManager::BoostType::UNLIMITED_POWERUPS);
+  if (GameObject* timer = _unlimitedPowerupTimerText.get()) timer->setActive(_boostActive);
+  if (GameObject* mark = _unlimitedPowerupsIcon.get()) mark->setActive(_boostActive);
+  // The countdown is written at once rather than up to a second later.
+  if (_boostActive) {
+    _lastSecond = -1.0f;
+    updateTimer();
+  }
+}
+
+void PowerupDisplay::update() {
+  if (!_boostActive) return;
+  TopHUD* bar = TopHUD::instance();
+  if (!bar || !bar->showing()) return;
+  float now = engine::Time::time();
+  if (std::floor(now) == std::floor(_lastSecond)) return;
+  _lastSecond = now;
+  updateTimer();
+}
+
+void PowerupDisplay::updateTimer() {
+  using com::ostrevan::progression::BoostManager;
+  BoostManager* boosts = BoostManager::instance();
+  if (!boosts) return;
+  if (UserInfo::instance().collections.unlimitedPowerupsExpired()) boosts->checkExpirations(true);
+  GameObject* timer = _unlimitedPowerupTimerText.get();
+  if (!timer) return;
+  // The countdown is the timer's own text or, on a plate, the text inside it.
+  GameObject* label = timer->find("Text");
+  widgets::setText(label ? label : timer,
+                   Utils::convertTimerString(boosts->timerByType(BoostManager::BoostType::UNLIMITED_POWERUPS), false,
+                                             true, true));
 }
 
 void PowerupDisplay::onStateChanged(int, int to) {

@@ -55,6 +55,8 @@ class CurrencyDisplay : public engine::Component {
   virtual const char* countTweenPrefix() const = 0;
   virtual void subscribeExtra(bool) {}
   virtual void onStateChanged(int /*oldState*/, int /*newState*/) {}
+  /// After a profile update of ALL or the counter's own kind has set the number.
+  virtual void onProfileUpdated() {}
   void subscribeToEvents(bool subscribe);
   void popBubble(engine::GameObject* bubble, const std::string& showName, const std::string& hideName);
   std::string countTweenName() const;
@@ -99,9 +101,15 @@ class PowerupDisplay : public CurrencyDisplay {
  public:
   void onClick() override;
   void checkAndDisplayLowNotif();
-  engine::Handle<engine::GameObject> lowNotif;
+  /// Shows the unlimited-powerups timer and icon exactly while that boost runs.
+  void bindUnlimitedUI();
+  bool boostActive() const { return _boostActive; }
+  engine::Handle<engine::GameObject> lowNotif, _unlimitedPowerupTimerText, _unlimitedPowerupsIcon;
 
  protected:
+  void start() override;
+  void update() override;
+  void onProfileUpdated() override { bindUnlimitedUI(); }
   int profileValue() const override;
   Data updateKind() const override { return Data::POWERUPS; }
   const char* tapTweenName() const override { return "powdisplaybounce"; }
@@ -109,6 +117,14 @@ class PowerupDisplay : public CurrencyDisplay {
   const char* countTweenPrefix() const override { return "powcount"; }
   void subscribeExtra(bool subscribe) override;
   void onStateChanged(int, int) override;
+
+ private:
+  /// Once a second while the boost runs and the bar is showing: an ended boost is cleared
+  /// (with its toast) and the countdown is rewritten.
+  void updateTimer();
+  bool _boostActive = false;
+  float _lastSecond = -1.0f;
+  bool _subscribedToBoosts = false;
 };
 
 class KeyDisplay : public CurrencyDisplay {

@@ -3,11 +3,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/ui/image.h"
+#include "game/content/cache_manager.h"
+#include "game/content/download_context.h"
 #include "game/data/location_context.h"
 #include "game/shell/main_lobby.h"
 #include "game/shell/popup_manager.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/utils.h"
+#include "platform/json/json_record.h"
 
 namespace com::ostrevan::system {
 
@@ -18,7 +21,28 @@ void LobbyBanner::init(const LobbyBannerContext& context) {
   show(false, true);
   _bannerContext = context;
   // The picture comes from the file cache by the saved banner record's address; the cache
-  // calls onPicture when it has one and stays silent for an empty address.
+  // answers when it has one and stays silent for an empty address or a failed download.
+  auto* cache = com::ostrevan::content::CacheManager::instance();
+  if (!cache) return;
+  engine::Handle<LobbyBanner> self(this);
+  cache->getLobbyBannerTexture([self](com::ostrevan::content::TexturePtr texture) {
+    if (!self || !texture) return;
+    // A picture that arrived broken comes as a blank image; the banner then shows its neutral
+    // drawing rather than an empty frame.
+    self->onPicture(texture->blank ? NEUTRAL_SPRITE : texture->spriteName);
+  });
+}
+
+LobbyBannerContext LobbyBanner::savedBannerContext() {
+  LobbyBannerContext context;
+  const auto& saved = com::ostrevan::content::DownloadContext::instance().lobbyBanner();
+  if (!saved.is_object()) return context;
+  std::string error = platform::json::readJsonInto(context, saved);
+  if (!error.empty()) {
+    com::ostrevan::ui::Utils::logError("LobbyBanner: unreadable banner record: ", error);
+    return LobbyBannerContext{};
+  }
+  return context;
 }
 
 void LobbyBanner::onPicture(const std::string& sprite) {

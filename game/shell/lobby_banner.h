@@ -42,9 +42,16 @@ class LobbyBanner : public engine::Component {
   static constexpr float SHOWING_X_POS = 26.5f;
   static constexpr float HIDING_X_POS = -700.0f;
 
-  /// Hides the banner and keeps the record; the picture, once it arrives, brings it in.
+  /// The sprite of the neutral banner drawn in place of a picture that arrived broken.
+  static constexpr const char* NEUTRAL_SPRITE = "lobby_banner_neutral";
+
+  /// Hides the banner, keeps the record and asks the file cache for the picture of the saved
+  /// banner record; the picture, once it arrives, brings the banner in.
   void init(const LobbyBannerContext& context);
-  /// The picture has arrived (the file cache's answer): `sprite` names it.
+  /// The saved download state's banner record; an unreadable one is empty (it never shows).
+  static LobbyBannerContext savedBannerContext();
+  /// The picture has arrived (the file cache's answer): `sprite` names it. An empty name is a
+  /// missing picture and is ignored.
   void onPicture(const std::string& sprite);
   void show(bool shouldShow, bool instant);
   void onClick();

@@ -14,7 +14,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/particle_system.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/content/user_display.h"
 #include "game/shell/hud_counters.h"
 #include "game/shell/lobby_banner.h"
 #include "game/shell/lobby_switch_button.h"
@@ -187,6 +189,25 @@ Bitmap drawPlate() {
   return bmp;
 }
 
+/// The banner's neutral look: a deep purple plate with soft diagonal bands and a gold rim.
+Bitmap drawNeutralBanner() {
+  constexpr float W = 420, H = 176;
+  Bitmap bmp(static_cast<int>(W), static_cast<int>(H));
+  fillRounded(bmp, 0, 0, W, H, 18, Rgba::hex(0xF5C542));
+  Bitmap face(static_cast<int>(W), static_cast<int>(H));
+  const Rgba top = Rgba::hex(0x5B2A9E), bottom = Rgba::hex(0x2C1450);
+  for (int y = 0; y < static_cast<int>(H); ++y)
+    for (int x = 0; x < static_cast<int>(W); ++x) {
+      float t = static_cast<float>(y) / (H - 1);
+      Rgba c = engine::render::mix(top, bottom, t);
+      float band = std::sin((static_cast<float>(x) + static_cast<float>(y)) * 0.045f);
+      if (band > 0.6f) c = engine::render::mix(c, Rgba{255, 255, 255, 255}, 0.06f);
+      float cov = roundedCoverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 6, 6, W - 6, H - 6, 13);
+      if (cov > 0) bmp.blend(x, y, c, cov);
+    }
+  return bmp;
+}
+
 engine::render::Sprite whole(Bitmap bmp) {
   engine::render::Sprite sprite;
   sprite.bitmap = std::make_shared<Bitmap>(std::move(bmp));
@@ -254,31 +275,50 @@ void buildBanner(GameObject* content, MainLobby* lobby) {
 }
 
 void buildPortrait(GameObject* content, MainLobby* lobby) {
-  GameObject* button = box(content, "UserDisplayButton", {-724, 470}, {216, 128});
+  GameObject* button = box(content, "UserDisplayButton", {-770, 470}, {300, 128});
   auto* widget = button->addComponent<UserDisplayWidget>();
   image(button, "pill", true, Color{0, 0, 0, 0.35f})->setRaycastTarget(true);
-  // Stand-in portrait until the player display widget arrives: a framed disc and the name.
-  GameObject* display = box(button, "UserDisplay", {-52, 0}, {104, 104});
-  image(display, "circle", false, Color::rgb(0xF5C542));
-  image(box(display, "Avatar", {0, 0}, {88, 88}), "circle", false, Color::rgb(0x7B2FF7));
-  image(box(display, "Face", {0, 4}, {52, 52}), "star", false, Color::rgb(0xFFD23F));
+  // The player's badge: frame, avatar and daub at the left, the name beside them. The whole
+  // button takes the tap, so the badge's own hit area and bounce are switched off.
+  constexpr float kAvatar = 88.0f;
+  auto* display = com::ostrevan::content::buildUserDisplay(button, "UserDisplay", {0, 0}, kAvatar);
+  GameObject* badge = display->gameObject();
+  if (auto* hit = badge->getComponent<engine::ui::Image>()) hit->setRaycastTarget(false);
+  if (auto* own = badge->getComponent<engine::ui::Button>()) own->setInteractable(false);
+  const float badgeWidth = badge->rectTransform().sizeDelta().x;
+  const float frame = kAvatar * 1.16f;
+  // The pictures sit 8 from the button's left edge; the name takes the rest of the width.
+  const float picturesX = -150.0f + 8.0f + frame / 2;
+  const float rootX = picturesX - (-badgeWidth / 2 + frame / 2);
+  badge->rectTransform().setAnchoredPosition({rootX, 0});
+  const float nameLeft = picturesX + frame / 2 + 12.0f, nameRight = 150.0f - 10.0f;
+  if (GameObject* name = display->_usernameText.get()) {
+    name->rectTransform().setSizeDelta({nameRight - nameLeft, 44});
+    name->rectTransform().setAnchoredPosition({(nameLeft + nameRight) / 2 - rootX, 16});
+    if (auto* t = name->getComponent<engine::ui::Text>()) t->setResizeTextMaxSize(30);
+  }
+  display->_nameY = 16;
+  display->_vipNameLift = 0;
+  // The button's tier plate says the tier; the badge's own tier line would say it twice.
+  if (GameObject* line = display->_vipText.get()) line->setActive(false);
+  display->_vipText = {};
   widget->_userDisplay = display;
-  GameObject* name = box(button, "Name", {50, 14}, {104, 40});
-  auto* t = text(name, "", kSmallPrint - 4, true, colors::white);
-  t->setResizeTextForBestFit(true);
-  t->setResizeTextMinSize(14);
-  t->setResizeTextMaxSize(static_cast<int>(kSmallPrint - 4));
-  widget->_nameText = name;
-  GameObject* badge = box(button, "VipBadge", {50, -24}, {96, 32});
-  image(badge, "pill", true, Color::rgb(0xF5C542));
-  text(box(badge, "Tier", {0, 0}, {92, 30}), "", 20, true, Color::rgb(0x2C2140));
-  widget->_vipImage = badge;
-  GameObject* alert = box(button, "NewAlert", {92, 48}, {36, 36});
+  // The plate sits under the start of the name, as wide as the longest tier name needs (a
+  // wider pill stretches its rounded ends unevenly).
+  constexpr float kPlateWidth = 120.0f;
+  GameObject* plate = box(button, "VipBadge", {nameLeft + kPlateWidth / 2, -24}, {kPlateWidth, 32});
+  image(plate, "pill", true, Color::rgb(0xF5C542));
+  auto* tier = text(box(plate, "Tier", {0, 0}, {kPlateWidth - 12, 30}), "", 20, true, Color::rgb(0x2C2140));
+  tier->setResizeTextForBestFit(true);
+  tier->setResizeTextMinSize(14);
+  tier->setResizeTextMaxSize(20);
+  widget->_vipImage = plate;
+  GameObject* alert = box(button, "NewAlert", {134, 48}, {36, 36});
   image(alert, "circle", false, Color::rgb(0xE74C3C));
   text(box(alert, "Mark", {0, 0}, {36, 36}), "!", 26, true, colors::white);
   alert->setActive(false);
   widget->newAlert = alert;
-  GameObject* marker = box(button, "NewContent", {-96, 48}, {28, 28});
+  GameObject* marker = box(button, "NewContent", {-138, 48}, {28, 28});
   image(marker, "circle", false, Color::rgb(0x2ECC71));
   marker->setActive(false);
   widget->_newContentNotif = marker;
@@ -342,6 +382,7 @@ void registerRoomArt() {
   registry.registerBuilder("tile_glow", [] { return whole(drawGlow()); });
   registry.registerBuilder("tile_padlock", [] { return whole(drawPadlock()); });
   registry.registerBuilder("tile_plate", [] { return whole(drawPlate()); });
+  registry.registerBuilder(LobbyBanner::NEUTRAL_SPRITE, [] { return whole(drawNeutralBanner()); });
 }
 
 MainLobby* buildMainLobby() {
@@ -350,10 +391,31 @@ MainLobby* buildMainLobby() {
   root->addComponent<engine::ui::Canvas>()->setSortingOrder(0);
   GameObject* background = stretch(root, "Background");
   image(background, "lobby_background");
+  // Slow sparkles rising behind the tiles, drawn with the picture the manifest names.
+  GameObject* particles = anchored(root, "Particles", {0.5f, 0}, {0.5f, 0.5f}, {0, -40}, {10, 10});
+  auto* sparkles = particles->addComponent<engine::ui::ParticleSystem>();
+  sparkles->loop = true;
+  sparkles->duration = 8.0f;
+  sparkles->rateOverTime = 5.0f;
+  sparkles->startLifetime = {7.0f, 11.0f};
+  sparkles->startSpeed = {60.0f, 130.0f};
+  sparkles->startSize = {18.0f, 44.0f};
+  sparkles->startRotation = {0.0f, 360.0f};
+  sparkles->startColor = Color{1, 1, 1, 0.55f};
+  sparkles->shapeRadius = 980.0f;
+  sparkles->directionAngle = 90.0f;
+  sparkles->spreadAngle = 30.0f;
+  sparkles->endSizeFactor = 0.4f;
+  sparkles->endColor = Color{1, 1, 1, 0};
+  sparkles->fadeColorOverLifetime = true;
+  sparkles->maxParticles = 80;
+  particles->setActive(false);
   GameObject* content = stretch(root, "Content");
   auto* lobby = root->addComponent<MainLobby>();
   lobby->_background = background;
   lobby->_content = content;
+  lobby->_lobbyParticles = particles;
+  lobby->_lobbyParticleSystem = sparkles;
 
   // The tile row: a horizontal scroll view the width of the screen, snapping to one tile.
   GameObject* rooms = box(content, "Rooms", {0, 4}, {1920, 700});
@@ -439,6 +501,20 @@ TopHUD* buildTopHUD() {
   hud->_coinDisplay = coins;
   auto* powerups = counter<PowerupDisplay>(bar, "PowerupDisplay", 352, 208, "icon_powerup");
   powerups->lowNotif = hintBubble(powerups->gameObject(), "LowNotif", "Running low on powerups!");
+  // While unlimited powerups run: a gold infinity mark on the icon and the time left below.
+  GameObject* unlimited = box(powerups->icon.get(), "Unlimited", {26, -26}, {44, 44});
+  image(unlimited, "circle", false, Color::rgb(0xF5C542));
+  text(box(unlimited, "Mark", {0, 2}, {44, 44}), "\u221E", 34, true, Color::rgb(0x2C2140));
+  unlimited->setActive(false);
+  powerups->_unlimitedPowerupsIcon = unlimited;
+  GameObject* timer = box(powerups->gameObject(), "UnlimitedTimer", {0, -66}, {200, 40});
+  image(timer, "pill", true, Color{0, 0, 0, 0.7f});
+  auto* timerText = text(box(timer, "Text", {0, 0}, {190, 36}), "", kSmallPrint - 6, true, Color::rgb(0xF5C542));
+  timerText->setResizeTextForBestFit(true);
+  timerText->setResizeTextMinSize(16);
+  timerText->setResizeTextMaxSize(static_cast<int>(kSmallPrint - 6));
+  timer->setActive(false);
+  powerups->_unlimitedPowerupTimerText = timer;
   hud->_powerupDisplay = powerups;
   auto* keys = counter<KeyDisplay>(bar, "KeyDisplay", 570, 200, "icon_key");
   GameObject* keyText = nullptr;

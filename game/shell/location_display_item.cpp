@@ -9,9 +9,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/data/conditions.h"
 #include "game/data/location_context.h"
 #include "game/data/user_info.h"
 #include "game/data/vip_manager.h"
+#include "game/events/event_icon_display.h"
+#include "game/events/event_manager.h"
 #include "game/shell/feature_hooks.h"
 #include "game/shell/main_lobby.h"
 #include "game/shell/popup_manager.h"
@@ -141,9 +144,32 @@ void LocationDisplayItem::bindUI() {
   setShown(downloadNotif, false);
 }
 
+bool LocationDisplayItem::showsEventIcon(com::ostrevan::events::EventContext& event, const LocationContext& room) {
+  data::Condition* condition = event.activeCondition();
+  double now = data::Condition::nowUnixMs();
+  bool endsInFuture = condition && (condition->EndUtc() <= 0 || condition->EndUtc() > now);
+  bool met = condition && condition->isActiveAndMet();
+  auto* progress = event.getProgress();
+  bool unfinished = progress && !progress->completelyFinished();
+  bool tierHeld = UserInfo::instance().VipTier() >= room.unlockVipTier();
+  return unfinished && endsInFuture && (tierHeld || met);
+}
+
 void LocationDisplayItem::RebindAllEventIcons() {
-  // The live events' per-room table comes with the live events; until then no room has one.
-  for (auto& icon : _eventIcons) setShown(icon, false);
+  std::vector<com::ostrevan::events::EventContext*> events;
+  if (_locationContext)
+    events = com::ostrevan::events::EventManager::instance().getEventsByLocation(_locationContext->location());
+  // Events beyond the tile's slots are not shown.
+  for (std::size_t i = 0; i < _eventIcons.size(); ++i) {
+    auto* slot = _eventIcons[i].get();
+    if (!slot) continue;
+    bool shown = false;
+    if (i < events.size() && events[i]) {
+      slot->init(*events[i]);
+      shown = showsEventIcon(*events[i], *_locationContext);
+    }
+    slot->gameObject()->setActive(shown);
+  }
 }
 
 std::string LocationDisplayItem::requirementText(const LocationContext& room) {
@@ -301,13 +327,11 @@ LocationDisplayItem* LocationDisplayItem::build(GameObject* parent) {
   item->_pawStamp = paw;
   paw->setActive(false);
 
-  GameObject* icons = box(tile, "EventIcons", {-130, 210}, {120, 72});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* slot = box(icons, "EventIcon" + std::to_string(i), {-40.0f + 40.0f * i, 0}, {64, 64});
-    image(slot, "star", false, colors::accent);
-    slot->setActive(false);
-    item->_eventIcons.emplace_back(slot);
-  }
+  // Up to three live events, overlapping a little along the top-left of the frame.
+  GameObject* icons = box(tile, "EventIcons", {-110, 236}, {180, 72});
+  for (int i = 0; i < 3; ++i)
+    item->_eventIcons.emplace_back(
+        com::ostrevan::events::EventIconDisplay::build(icons, "EventIcon" + std::to_string(i), -56.0f + 56.0f * i, 68));
 
   GameObject* download = box(tile, "DownloadNotif", {0, 52}, {368, 120});
   image(download, "rounded_16", true, Color{0, 0, 0, 0.7f});

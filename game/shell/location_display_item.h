@@ -23,6 +23,10 @@ class LocationContext;
 namespace com::ostrevan::ui {
 class ScrollRectSnap;
 }
+namespace com::ostrevan::events {
+class EventContext;
+class EventIconDisplay;
+}
 
 namespace com::ostrevan::system {
 
@@ -50,6 +54,10 @@ class LocationDisplayItem : public engine::Component {
   static std::string requirementText(const com::ostrevan::data::LocationContext& room);
   /// The scale rule: 1.2 for fewer than two rooms, else 1.2 x max(0.6, (1/n - |p - h|) x n).
   static float horizonScaleFor(int roomCount, float scrollPosition, float ownPosition);
+  /// Whether a room's icon slot shows a live event: the event still runs for the player
+  /// (its active condition ends in the future or never), is not finished, and the player has
+  /// the room's VIP tier or meets the event's condition.
+  static bool showsEventIcon(com::ostrevan::events::EventContext& event, const com::ostrevan::data::LocationContext& room);
   /// The sprite name of a room's procedural picture (drawn from its number and colours).
   static std::string pictureSpriteFor(const com::ostrevan::data::LocationContext& room);
   /// The sprite name of a room's frame, in its two frame colours.
@@ -62,7 +70,7 @@ class LocationDisplayItem : public engine::Component {
   engine::Handle<engine::GameObject> backgroundImage, frameImage, titleImage, locationNameText,
       levelRequirementText, lockIcon, lockNotif, lockNotifText, previewLoadingSpinner, downloadNotif, updateText,
       _vipEffectImage, _pawStamp;
-  std::vector<engine::Handle<engine::GameObject>> _eventIcons;
+  std::vector<engine::Handle<com::ostrevan::events::EventIconDisplay>> _eventIcons;
   engine::Handle<engine::ui::ScrollRect> scrollRectContainer;
   engine::Handle<com::ostrevan::ui::ScrollRectSnap> snapScript;
 

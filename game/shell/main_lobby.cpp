@@ -6,13 +6,16 @@
 
 #include "engine/core/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/particle_system.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/analytics/event_logger.h"
 #include "game/analytics/experiment_manager.h"
+#include "game/content/cache_manager.h"
 #include "game/content/download_manager.h"
 #include "game/data/location_context.h"
 #include "game/data/user_info.h"
+#include "game/events/event_manager.h"
 #include "game/shell/curtain.h"
 #include "game/shell/error.h"
 #include "game/shell/info_notif_popup.h"
@@ -71,6 +74,7 @@ void MainLobby::awake() { g_instance = this; }
 
 void MainLobby::start() {
   subscribeToEvents(true);
+  if (_lobbyBanner) _lobbyBanner->init(LobbyBanner::savedBannerContext());
   engine::Handle<MainLobby> self(this);
   Utils::leanSetTimeout(1.0f, [self] {
     if (!self) return;
@@ -109,9 +113,19 @@ void MainLobby::subscribeToEvents(bool subscribe) {
       });
     if (auto* catalogue = com::ostrevan::content::DownloadManager::instance())
       catalogue->LocationsUpdatedEvent.add(this, [self] {
-        if (self) self->init(self->allRooms(), true, true);
+        if (!self) return;
+        self->init(self->allRooms(), true, true);
+        // A new manifest may bring a new banner record.
+        if (self->_lobbyBanner) self->_lobbyBanner->init(LobbyBanner::savedBannerContext());
       });
+    com::ostrevan::events::EventManager::instance().EventContentBecameActiveEvent.add(
+        this, [self](com::ostrevan::events::EventContext&) {
+          MainGame* g = MainGame::instance();
+          if (self && g && g->state() == State::MAIN_LOBBY) self->init(self->allRooms(), true, false);
+        });
   } else {
+    if (com::ostrevan::events::EventManager::hasInstance())
+      com::ostrevan::events::EventManager::instance().EventContentBecameActiveEvent.remove(this);
     if (auto* catalogue = com::ostrevan::content::DownloadManager::instance())
       catalogue->LocationsUpdatedEvent.remove(this);
     if (pm) {
@@ -182,6 +196,7 @@ bool MainLobby::room15TurnedIn() const {
 // ---- Rebuilding ------------------------------------------------------------------------------
 
 void MainLobby::init(const RoomList& rooms, bool force, bool goToLastLocation) {
+  com::ostrevan::events::EventManager::instance().updateEventLocations();
   RoomList usable;
   for (const auto& room : rooms)
     if (room && drawable(*room)) usable.push_back(room);
@@ -192,6 +207,8 @@ void MainLobby::init(const RoomList& rooms, bool force, bool goToLastLocation) {
   if (auto* bg = _background.get())
     if (auto* image = bg->getComponent<engine::ui::Image>())
       image->setSprite(_lobbyState == LobbyState::VIP ? "lobby_background_vip" : "lobby_background");
+
+  if (!_particlesInitialized) requestParticleTexture();
 
   for (const auto& room : rooms)
     if (room) room->setCurrentDisplayIndex(-1);
@@ -221,6 +238,19 @@ void MainLobby::init(const RoomList& rooms, bool force, bool goToLastLocation) {
                            [last](const auto& room) { return static_cast<int>(room->location()) == last; });
   if (last != 0 && goToLastLocation && shown) snap->scrollToLocation(static_cast<data::Location>(last), instant);
   else snap->scrollToIndex(0, instant);
+}
+
+void MainLobby::requestParticleTexture() {
+  if (GameObject* particles = _lobbyParticles.get()) particles->setActive(false);
+  auto* cache = com::ostrevan::content::CacheManager::instance();
+  if (!cache) return;
+  engine::Handle<MainLobby> self(this);
+  cache->getLobbyParticleTexture([self](com::ostrevan::content::TexturePtr texture) {
+    if (!self || !texture || self->_particlesInitialized) return;
+    if (auto* system = self->_lobbyParticleSystem.get()) system->sprite = texture->spriteName;
+    if (GameObject* particles = self->_lobbyParticles.get()) particles->setActive(true);
+    self->_particlesInitialized = true;
+  });
 }
 
 void MainLobby::layOutGrid(int count) {

@@ -38,6 +38,9 @@ class LocationContext;
 namespace com::ostrevan::ui {
 class ScrollRectSnap;
 }
+namespace engine::ui {
+class ParticleSystem;
+}
 
 namespace com::ostrevan::system {
 
@@ -107,6 +110,8 @@ class MainLobby : public engine::Component {
   bool showing() const { return _showing; }
   bool activated() const { return _activated; }
   bool interactable() const { return _interactable; }
+  /// The particle picture from the file cache has been put on the lobby's particles.
+  bool particlesInitialized() const { return _particlesInitialized; }
   /// The catalogue has VIP rooms and the player's tier is above BRONZE.
   bool shouldShowLobbySwitch() const;
 
@@ -122,6 +127,10 @@ class MainLobby : public engine::Component {
   engine::Handle<engine::GameObject> _locationGrid;
   engine::Handle<engine::GameObject> bottomBarRect;
   engine::Handle<engine::GameObject> _bottomBarDarknessImage;
+  /// The lobby's floating particles; hidden until their picture arrives from the file cache,
+  /// which then becomes every particle's sprite.
+  engine::Handle<engine::GameObject> _lobbyParticles;
+  engine::Handle<engine::ui::ParticleSystem> _lobbyParticleSystem;
   /// Makes one tile under the grid (the tile template); the default is the built-in tile.
   std::function<LocationDisplayItem*(engine::GameObject* grid)> locationDisplayItemPrefab;
 
@@ -139,12 +148,14 @@ class MainLobby : public engine::Component {
   const RoomList& allRooms() const;
   bool room15TurnedIn() const;
   void openGoStep(std::shared_ptr<com::ostrevan::data::LocationContext> room);
+  void requestParticleTexture();
 
   std::vector<engine::Handle<LocationDisplayItem>> _displayItems;
   RoomList _activeLocations;
   LobbyState _lobbyState = LobbyState::NORMAL;
   bool _subscribedToEvents = false;
   bool _initialized = false;
+  bool _particlesInitialized = false;
   bool _animatingLobbyTransition = false;
   bool _initialShowFinished = true;
   bool _showing = false;

@@ -13,6 +13,7 @@
 #include "game/content/download_manager.h"
 #include "game/data/profile_services.h"
 #include "game/data/vip_manager.h"
+#include "game/progression/boost_manager.h"
 #include "game/shell/curtain.h"
 #include "game/shell/game_reset.h"
 #include "game/shell/login.h"
@@ -36,6 +37,11 @@ namespace {
 std::unique_ptr<com::ostrevan::content::DownloadManager>& catalogue() {
   static std::unique_ptr<com::ostrevan::content::DownloadManager> c;
   return c;
+}
+
+std::unique_ptr<com::ostrevan::progression::BoostManager>& boostManager() {
+  static std::unique_ptr<com::ostrevan::progression::BoostManager> b;
+  return b;
 }
 
 void ensureContentCatalogue() {
@@ -154,6 +160,9 @@ void buildLobby(engine::Scene&) {
     vip->init(com::ostrevan::content::DownloadContext::instance().vipTiers());
   }
 
+  // The boost timers exist before the top bar and the toast, which listen to them.
+  if (!com::ostrevan::progression::BoostManager::instance())
+    boostManager() = std::make_unique<com::ostrevan::progression::BoostManager>();
   buildMainLobby();
   buildTopHUD();
   buildToastNotif();
@@ -220,6 +229,7 @@ void registerShellScenes() {
 
 void dropSessionManagers() {
   catalogue().reset();
+  boostManager().reset();
   if (auto* vip = com::ostrevan::data::VipManager::instance()) engine::destroy(vip->gameObject());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/rich_text.h"
 #include "game/content/download_context.h"
 #include "game/data/user_info.h"
+#include "game/progression/boost_manager.h"
 #include "game/shell/shell_widgets.h"
 
 namespace com::ostrevan::system {
@@ -24,7 +25,25 @@ void ToastNotif::awake() { g_instance = this; }
 
 void ToastNotif::start() {
   using com::ostrevan::content::DownloadContext;
+  using com::ostrevan::progression::BoostManager;
+  using com::ostrevan::progression::BoostManagerExtensions;
   engine::Handle<ToastNotif> self(this);
+  if (BoostManager* boosts = BoostManager::instance()) {
+    _subscribedToBoosts = true;
+    boosts->BoostExpiredEvent.add(this, [self](BoostManager::BoostType type, bool showToast) {
+      if (self && showToast)
+        self->showNotif("<color=yellow><size=+5><b>" + BoostManagerExtensions::toString(type) +
+                            "</b></size></color>\nhas expired!",
+                        SECONDS_TO_DISPLAY);
+    });
+    boosts->AllBoostsUnpausedEvent.add(this, [self] {
+      if (self)
+        self->showNotif(
+            "<color=yellow><size=+5><b>BOOST TIME STARTED</b></size></color>\nYour <color=yellow>unstarted</color> "
+            "boosters have been\nstarted!",
+            SECONDS_TO_DISPLAY);
+    });
+  }
   DownloadContext::LocationChangesFoundEvent.add(this, [self](const std::string& message) {
     if (self && !message.empty()) self->showNotif(message, SECONDS_TO_DISPLAY);
   });
@@ -37,6 +56,10 @@ void ToastNotif::start() {
 }
 
 void ToastNotif::onDestroy() {
+  if (auto* boosts = com::ostrevan::progression::BoostManager::instance(); boosts && _subscribedToBoosts) {
+    boosts->BoostExpiredEvent.remove(this);
+    boosts->AllBoostsUnpausedEvent.remove(this);
+  }
   com::ostrevan::content::DownloadContext::LocationChangesFoundEvent.remove(this);
   com::ostrevan::content::DownloadContext::LocationExpiredEvent.remove(this);
   if (g_instance == this) g_instance = nullptr;

@@ -42,6 +42,7 @@ class ToastNotif : public engine::Component {
   void slideOut(float delay);
 
   bool _showing = false;
+  bool _subscribedToBoosts = false;
   std::deque<std::string> _queue;
   int _slideInId = 0;
   int _slideOutId = 0;

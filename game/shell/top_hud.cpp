@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/ui/rich_text.h"
+#include "game/content/user_display.h"
 #include "game/data/user_info.h"
 #include "game/data/vip_manager.h"
 #include "game/shell/feature_hooks.h"
@@ -192,8 +193,7 @@ void UserDisplayWidget::subscribeToEvents(bool subscribe) {
 
 void UserDisplayWidget::bindUI() {
   auto& user = UserInfo::instance();
-  // Until the player display widget is in, the portrait shows the player's name in plain text.
-  widgets::setText(_nameText.get(), user.username.empty() ? std::string("Player") : engine::ui::RichText::escape(user.username));
+  if (auto* display = _userDisplay.get()) display->init(user);
   auto& hooks = FeatureHooks::instance();
   bool newItem = (hooks.hasNewUnlockedAvatar && hooks.hasNewUnlockedAvatar()) ||
                  (hooks.hasNewUnlockedDaub && hooks.hasNewUnlockedDaub());

@@ -16,6 +16,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace com::ostrevan::content {
+class UserDisplay;
+}
+
 namespace com::ostrevan::system {
 
 class LevelDisplay;
@@ -78,7 +82,9 @@ class UserDisplayWidget : public engine::Component {
   void bindUI();
   void onClick();
 
-  engine::Handle<engine::GameObject> _userDisplay, _nameText, _vipImage, _newContentNotif, newAlert;
+  /// The player's avatar, frame and name (the name as the player typed it, never markup).
+  engine::Handle<com::ostrevan::content::UserDisplay> _userDisplay;
+  engine::Handle<engine::GameObject> _vipImage, _newContentNotif, newAlert;
 
  protected:
   void start() override;

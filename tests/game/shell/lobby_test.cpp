@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/content/download_manager.h"
+#include "game/content/user_display.h"
 #include "game/data/location_context.h"
 #include "game/data/user_info.h"
 #include "game/data/vip_manager.h"
@@ -456,6 +458,32 @@ TEST_F(Lobby, TileMarksFollowTheRoomAndTheProfile) {
   user.notifyUpdate(UserInfo::UserInfoData::LEVEL);
   EXPECT_FALSE(bistro->lockIcon->activeSelf());
   EXPECT_EQ(bistro->backgroundImage->getComponent<engine::ui::Image>()->color(), engine::Color::white());
+}
+
+TEST_F(Lobby, ThePortraitDrawsThePlayerBadgeAndMarksNewItems) {
+  auto& user = UserInfo::instance();
+  user.setName("<b>Ann</b>");
+  enterLobby();
+  auto* widget = lobby->userDisplayButton()->getComponent<UserDisplayWidget>();
+  ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(widget->_userDisplay);
+  // The name is the player's own text: shown as typed, never read as markup.
+  EXPECT_EQ(widget->_userDisplay->shownName(), "<b>Ann</b>");
+  user.setName("Bo");
+  EXPECT_EQ(widget->_userDisplay->shownName(), "Bo");
+  EXPECT_TRUE(widget->_vipImage->activeSelf());
+  EXPECT_FALSE(widget->newAlert->activeSelf());
+
+  // A tap anywhere on the button, the badge included, opens the profile rather than only
+  // bouncing the badge.
+  auto* badgeButton = widget->_userDisplay->gameObject()->getComponent<engine::ui::Button>();
+  ASSERT_NE(badgeButton, nullptr);
+  EXPECT_FALSE(badgeButton->interactable());
+
+  FeatureHooks::instance().hasNewUnlockedDaub = [] { return true; };
+  user.notifyUpdate(UserInfo::UserInfoData::DAUBBER);
+  EXPECT_FALSE(widget->_vipImage->activeSelf());
+  EXPECT_TRUE(widget->newAlert->activeSelf());
 }
 
 TEST_F(Lobby, TheVipLobbyBubbleIsScheduledOncePerProfile) {
