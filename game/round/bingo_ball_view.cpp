@@ -72,15 +72,15 @@ void BingoBall::reset() {
   if (auto* group = gameObject()->getComponent<engine::ui::CanvasGroup>()) group->setAlpha(0.0f);
 }
 
-// ---- BingoBallManager ---------------------------------------------------------------------
+// ---- BallCallFollower ---------------------------------------------------------------------
 
-void BingoBallManager::bind(BingoGame* game) {
+void BallCallFollower::bind(BingoGame* game) {
   subscribeToEvents(false);
   _bingoGame = game;
   subscribeToEvents(true);
 }
 
-void BingoBallManager::subscribeToEvents(bool subscribe) {
+void BallCallFollower::subscribeToEvents(bool subscribe) {
   if (subscribe == _subscribedToEvents || !_bingoGame) return;
   _subscribedToEvents = subscribe;
   if (subscribe) {
@@ -91,6 +91,8 @@ void BingoBallManager::subscribeToEvents(bool subscribe) {
     _bingoGame->ResetEvent.remove(this);
   }
 }
+
+// ---- BingoBallManager ---------------------------------------------------------------------
 
 void BingoBallManager::onNumberCalled(int numberCalled) {
   shiftBalls();
@@ -130,24 +132,6 @@ void BingoBallManager::onReset() {
 }
 
 // ---- BingoCallBoard -----------------------------------------------------------------------
-
-void BingoCallBoard::bind(BingoGame* game) {
-  subscribeToEvents(false);
-  _bingoGame = game;
-  subscribeToEvents(true);
-}
-
-void BingoCallBoard::subscribeToEvents(bool subscribe) {
-  if (subscribe == _subscribedToEvents || !_bingoGame) return;
-  _subscribedToEvents = subscribe;
-  if (subscribe) {
-    _bingoGame->NumberCalledEvent.add(this, [this](int n) { onNumberCalled(n); });
-    _bingoGame->ResetEvent.add(this, [this] { onReset(); });
-  } else {
-    _bingoGame->NumberCalledEvent.remove(this);
-    _bingoGame->ResetEvent.remove(this);
-  }
-}
 
 void BingoCallBoard::onNumberCalled(int number) {
   if (number < 1 || number > static_cast<int>(_numbers.size())) return;

@@ -62,58 +62,56 @@ class BingoBall : public engine::Component {
   engine::Color _letterOutline = engine::Color::white();
 };
 
-class BingoBallManager : public engine::Component {
+/// A view that follows the round's calls: each called number, and the round's reset.
+class BallCallFollower : public engine::Component {
  public:
-  static constexpr int NUM_BALLS = 5;
-
-  void onNumberCalled(int numberCalled);
-  void shiftBalls();
-  void animateBallIn(int number);
-  void onReset();
-
-  const std::vector<BingoBall*>& Balls() const { return _balls; }
-  int currentIndex() const { return _currentIndex; }
+  virtual void onNumberCalled(int number) = 0;
+  virtual void onReset() = 0;
 
   /// Follows this round controller's events (none: the view attaches nothing).
   void bind(BingoGame* game);
 
   // Editor data.
   BingoGame* _bingoGame = nullptr;
+
+ protected:
+  void awake() override { subscribeToEvents(true); }
+  void onDestroy() override { subscribeToEvents(false); }
+
+ private:
+  void subscribeToEvents(bool subscribe);
+  bool _subscribedToEvents = false;
+};
+
+class BingoBallManager : public BallCallFollower {
+ public:
+  static constexpr int NUM_BALLS = 5;
+
+  void onNumberCalled(int numberCalled) override;
+  void shiftBalls();
+  void animateBallIn(int number);
+  void onReset() override;
+
+  const std::vector<BingoBall*>& Balls() const { return _balls; }
+  int currentIndex() const { return _currentIndex; }
+
+  // Editor data.
   engine::Vector2 _firstBallPosition{0, 0};
   float _ballDistance = 0.0f;
   std::vector<BingoBall*> _balls;
 
- protected:
-  void awake() override { subscribeToEvents(true); }
-  void onDestroy() override { subscribeToEvents(false); }
-
  private:
-  void subscribeToEvents(bool subscribe);
-
   int _currentIndex = 0;
-  bool _subscribedToEvents = false;
 };
 
 /// The board of all 75 numbers; each lights when its ball is called.
-class BingoCallBoard : public engine::Component {
+class BingoCallBoard : public BallCallFollower {
  public:
-  void onNumberCalled(int number);
-  void onReset();
-
-  /// Follows this round controller's events (none: the view attaches nothing).
-  void bind(BingoGame* game);
+  void onNumberCalled(int number) override;
+  void onReset() override;
 
   // Editor data: entry n - 1 belongs to number n.
-  BingoGame* _bingoGame = nullptr;
   std::vector<engine::GameObject*> _numbers;
-
- protected:
-  void awake() override { subscribeToEvents(true); }
-  void onDestroy() override { subscribeToEvents(false); }
-
- private:
-  void subscribeToEvents(bool subscribe);
-  bool _subscribedToEvents = false;
 };
 
 }  // namespace com::ostrevan::round

@@ -246,25 +246,10 @@ void BingoSquareView::handleSpecialSquare() {
 
 void BingoSquareView::animateBingo(float delay, std::function<void()> onComplete) {
   if (_specialType == Type::INSTA_WIN) return;
-  engine::GameObject* self = gameObject();
-  _bingoAnimating = true;
-  Tween::scale(self, 0.0f, 0.5f).setDelay(delay).setEase(Ease::InBack);
-  std::string sprite = _bingoBoard ? _bingoBoard->BingoSprite : std::string{};
-  Tween::delayedCall(self, delay + 0.5f, [this, sprite] {
-    setSprite(squareImage, sprite);
-    if (_daubObject) shown(_daubObject->gameObject(), false);
-    shown(numberText, false);
-    if (_specialObject) shown(_specialObject->gameObject(), false);
-  });
-  Tween::scale(self, 1.0f, 1.0f).setDelay(delay + 0.5f).setEase(Ease::OutElastic);
-  if (onComplete) Tween::delayedCall(self, delay + 1.5f, std::move(onComplete));
-  Tween::delayedCall(self, delay + 1.51f, [this] { _bingoAnimating = false; });
+  flipToWon(delay, _bingoBoard ? _bingoBoard->BingoSprite : std::string{}, std::move(onComplete));
 }
 
 void BingoSquareView::animateInstaBingo(float delay, std::function<void()> onComplete) {
-  engine::GameObject* self = gameObject();
-  _bingoAnimating = true;
-  Tween::scale(self, 0.0f, 0.5f).setDelay(delay).setEase(Ease::InBack);
   // The round counts the instant win when it pays the square; the square adds the sound and
   // the achievement's progress.
   Utils::leanSetTimeout(delay, [] {
@@ -273,8 +258,15 @@ void BingoSquareView::animateInstaBingo(float delay, std::function<void()> onCom
     if (auto* achievements = progression::AchievementManager::instance())
       achievements->tryCompleteAchievement("instantwin", game ? game->currentLocation() : nullptr);
   });
-  std::string sprite = _bingoBoard ? _bingoBoard->BingoSpriteInstant : std::string{};
-  Tween::delayedCall(self, delay + 0.5f, [this, sprite] {
+  flipToWon(delay, _bingoBoard ? _bingoBoard->BingoSpriteInstant : std::string{}, std::move(onComplete));
+}
+
+void BingoSquareView::flipToWon(float delay, std::string sprite, std::function<void()> onComplete) {
+  engine::GameObject* self = gameObject();
+  _bingoAnimating = true;
+  // The square shrinks away, takes the won look while it is too small to see, and springs back.
+  Tween::scale(self, 0.0f, 0.5f).setDelay(delay).setEase(Ease::InBack);
+  Tween::delayedCall(self, delay + 0.5f, [this, sprite = std::move(sprite)] {
     setSprite(squareImage, sprite);
     if (_daubObject) shown(_daubObject->gameObject(), false);
     shown(numberText, false);

@@ -78,6 +78,8 @@ class BingoSquareView : public engine::Component {
  private:
   friend class BingoCardView;
   void subscribeToEvents(bool subscribe);
+  /// The line and insta-win flip: from `delay` the square turns over to `sprite`.
+  void flipToWon(float delay, std::string sprite, std::function<void()> onComplete);
   void Reset();
   void Select();
   void animateDaub();
@@ -104,6 +106,10 @@ class BingoSquareView : public engine::Component {
 class BingoCardView : public engine::Component {
  public:
   static constexpr float kSquareSize = 92.0f;
+  /// The card's size: five squares a row under the column letters, with a margin.
+  static constexpr float kSquarePitch = kSquareSize + 6, kHeaderHeight = 72;
+  static constexpr float kCardWidth = 5 * kSquarePitch - 6 + 32;
+  static constexpr float kCardHeight = kHeaderHeight + 5 * kSquarePitch - 6 + 16;
 
   /// Binds the card view to its card's rules and to the round controller.
   void bind(BingoGame* game, int boardIndex);

@@ -3,6 +3,7 @@
 
 #include "game/round/round_scene.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -38,12 +39,30 @@ using namespace scene_parts;
 
 namespace {
 
+/// The board area's frame for each card count. The controller places and scales the two card
+/// containers in the units of this frame (container 1 holds cards 1 and 2, container 2 cards 3
+/// and 4); the frame picks the scale and height that make those units fit the screen between
+/// the side panels: one card large, two cards side by side, three or four as a large pair over
+/// a small pair (or all four at once in the four-up layout).
+struct CardFrame {
+  float scale;   ///< of the board area
+  float height;  ///< of the board area's centre on the screen
+};
+constexpr CardFrame kFrames[4] = {{0.876f, 31.4f}, {0.64f, 20.8f}, {0.64f, 80.0f}, {0.64f, 80.0f}};
+/// A card's scale inside its container, and the horizontal distance between the two cards'
+/// centres there.
+constexpr float kCardScale = 1.84f;
+constexpr float kCardPitch = BingoCardView::kCardWidth * kCardScale + 69.0f;
+/// Where the controller leaves the containers when the screen needs no re-centring.
+constexpr Vector2 kContainer1At{0, -45}, kContainer2At{0, -693};
+
 /// Lays the round's cards out for its card count and shows the screen once the round's set-up
 /// has built the cards.
 class RoundScreen : public engine::Component {
  public:
   BingoGame* game = nullptr;
   std::array<GameObject*, 4> cards{};
+  GameObject* board = nullptr;
   BingoBackground* background = nullptr;
 
   void bind(BingoGame* g) {
@@ -64,26 +83,24 @@ class RoundScreen : public engine::Component {
       group->setBlocksRaycasts(true);
     }
     int n = game->numberOfCards();
-    struct Place {
-      Vector2 at;
-      float scale;
-    };
-    static const std::array<std::array<Place, 4>, 4> layouts = {{
-        {{{{0, -8}, 1.5f}}},
-        {{{{-292, -8}, 1.04f}, {{292, -8}, 1.04f}}},
-        {{{{-226, 236}, 0.8f}, {{226, 236}, 0.8f}, {{0, -236}, 0.8f}}},
-        {{{{-226, 236}, 0.8f}, {{226, 236}, 0.8f}, {{-226, -236}, 0.8f}, {{226, -236}, 0.8f}}},
-    }};
     int count = std::clamp(n, 1, 4);
+    if (board) {
+      const CardFrame& frame = kFrames[count - 1];
+      board->rectTransform().setAnchoredPosition({0, frame.height});
+      board->rectTransform().setLocalScale({frame.scale, frame.scale, 1});
+    }
     for (int i = 0; i < 4; ++i) {
       GameObject* card = cards[static_cast<std::size_t>(i)];
       if (!card) continue;
       bool used = i < n;
       card->setActive(used);
       if (!used) continue;
-      const Place& p = layouts[static_cast<std::size_t>(count - 1)][static_cast<std::size_t>(i)];
-      card->rectTransform().setAnchoredPosition(p.at);
-      card->rectTransform().setLocalScale({p.scale, p.scale, 1});
+      // A container with one card of the round centres it; with two, they sit side by side.
+      int first = i < 2 ? 0 : 2;
+      bool alone = n < first + 2;
+      float x = alone ? 0.0f : (i == first ? -0.5f : 0.5f) * kCardPitch;
+      card->rectTransform().setAnchoredPosition({x, 0});
+      card->rectTransform().setLocalScale({kCardScale, kCardScale, 1});
     }
     if (background) {
       const data::LocationContext* room = game->currentLocation();
@@ -101,6 +118,45 @@ class RoundScreen : public engine::Component {
     }
   }
 };
+
+/// The board area: the centre marker, the two card containers with their cards, the swap
+/// button over the small pair's place and the four-up button below the cards.
+void buildBoard(GameObject* root, BingoGame* game, RoundScreen* screen) {
+  GameObject* board = box(root, "Cards", {0, 0}, {1180, 1000});
+  screen->board = board;
+  game->centerBoardPos = box(board, "CenterBoardPos", {0, 0}, {10, 10});
+  constexpr float kContainerWidth = kCardPitch + BingoCardView::kCardWidth * kCardScale;
+  constexpr float kContainerHeight = BingoCardView::kCardHeight * kCardScale;
+  GameObject* containers[2] = {box(board, "Container1", kContainer1At, {kContainerWidth, kContainerHeight}),
+                               box(board, "Container2", kContainer2At, {kContainerWidth, kContainerHeight})};
+  containers[0]->rectTransform().setLocalScale({0.9f, 0.9f, 1});
+  containers[1]->rectTransform().setLocalScale({0.25f, 0.25f, 1});
+  game->boardsContainer1 = containers[0];
+  game->boardsContainer2 = containers[1];
+  for (int i = 0; i < BingoGame::MAX_CARDS; ++i) {
+    BingoCardView* card = buildCardView(containers[i / 2], i);
+    card->bind(game, i);
+    card->gameObject()->setActive(false);
+    screen->cards[static_cast<std::size_t>(i)] = card->gameObject();
+  }
+
+  // The swap button covers the small pair's place, so a tap on the small cards brings them to
+  // the front; its badge sits beside them.
+  constexpr float kSmallWidth = kContainerWidth * 0.25f, kSmallHeight = kContainerHeight * 0.25f;
+  GameObject* swap = box(board, "SwapButton", {0, kContainer2At.y}, {kSmallWidth + 420, kSmallHeight + 40});
+  image(swap, "panel_plain", false, Color{1, 1, 1, 0.0f})->setRaycastTarget(true);
+  GameObject* swapBadge = box(swap, "Badge", {kSmallWidth / 2 + 130, 0}, {150, 150});
+  image(swapBadge, "round_swap");
+  swap->addComponent<engine::ui::Button>()->onClick().addListener([game] { game->swapCards(); });
+  game->swapButton = swap;
+
+  GameObject* fourUp = box(board, "FourUpButton", {-(kSmallWidth / 2 + 130), kContainer2At.y}, {150, 150});
+  image(fourUp, "round_four_up")->setRaycastTarget(true);
+  fourUp->addComponent<engine::ui::Button>()->onClick().addListener([game] { game->toggleFourUp(); });
+  game->fourUpButton = fourUp;
+  swap->setActive(false);
+  fourUp->setActive(false);
+}
 
 void buildBackground(GameObject* root, RoundScreen* screen) {
   GameObject* bg = stretch(root, "Background");
@@ -146,13 +202,7 @@ engine::GameObject* RoundScene::createGameRoom() {
   buildCallBoard(root, game, {-772, -70});
 
   // Centre: the cards.
-  GameObject* cards = box(root, "Cards", {0, 0}, {1180, 1000});
-  for (int i = 0; i < BingoGame::MAX_CARDS; ++i) {
-    BingoCardView* card = buildCardView(cards, i);
-    card->bind(game, i);
-    card->gameObject()->setActive(false);
-    screen->cards[static_cast<std::size_t>(i)] = card->gameObject();
-  }
+  buildBoard(root, game, screen);
 
   // Right: the bingos left over the places board, and the speaker.
   GameObject* right = box(root, "RightPanel", {772, -8}, {344, 1000});
@@ -161,6 +211,11 @@ engine::GameObject* RoundScene::createGameRoom() {
   buildPlacesBoard(root, game, {772, -150});
   buildCountdownToggle(root, {880, 146});
   return root;
+}
+
+std::string RoundScene::cardPath(int index) {
+  return std::string(GAME_ROOM_NAME) + "/Cards/Container" + std::to_string(index / 2 + 1) + "/Card" +
+         std::to_string(index);
 }
 
 void RoundScene::installHooks() {
@@ -197,7 +252,7 @@ void RoundScene::registerSprites() {
   using engine::render::Rgba;
   using engine::render::Sprite;
   auto& registry = engine::render::SpriteRegistry::instance();
-  if (registry.find("round_square_bingo") && registry.find("round_background")) return;
+  if (registry.find("round_square_bingo") && registry.find("round_four_up")) return;
 
   auto make = [](Bitmap b, float border = 0) {
     Sprite s;
@@ -309,6 +364,37 @@ void RoundScene::registerSprites() {
       return make(std::move(b));
     };
   };
+  // The card layout buttons: a blue disc with two opposed arrows (swap the pairs) or with four
+  // small cards (all cards at once).
+  auto layoutButton = [make](bool fourUp) {
+    return [make, fourUp] {
+      Bitmap b(128, 128);
+      b.draw(ProceduralArt::circle(128, Rgba::hex(0x1F6FA8)), 0, 0);
+      b.draw(ProceduralArt::circle(116, Rgba::hex(0x3498DB)), 6, 4);
+      Rgba white = Rgba::hex(0xFFFFFF);
+      if (fourUp) {
+        PanelStyle tile;
+        tile.top = tile.bottom = white;
+        tile.radius = 5;
+        for (int r = 0; r < 2; ++r)
+          for (int c = 0; c < 2; ++c) b.draw(ProceduralArt::panel(30, 30, tile), 32 + c * 36, 32 + r * 36);
+        return make(std::move(b));
+      }
+      // An arrow up on the left, an arrow down on the right: head triangles over stems.
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+          int up = y - 28, down = 100 - y;
+          bool leftHead = up >= 0 && up < 24 && std::abs(x - 46) <= up;
+          bool leftStem = y >= 52 && y < 96 && std::abs(x - 46) <= 7;
+          bool rightHead = down >= 0 && down < 24 && std::abs(x - 82) <= down;
+          bool rightStem = y >= 32 && y < 76 && std::abs(x - 82) <= 7;
+          if (leftHead || leftStem || rightHead || rightStem) b.set(x, y, white);
+        }
+      return make(std::move(b));
+    };
+  };
+  registry.registerBuilder("round_swap", layoutButton(false));
+  registry.registerBuilder("round_four_up", layoutButton(true));
   registry.registerBuilder("round_speaker_on", speaker(true));
   registry.registerBuilder("round_speaker_off", speaker(false));
   for (int i = 0; i < 4; ++i) {

@@ -13,9 +13,16 @@
 //                                            with "Body", "Letter" and "Number"
 //   Round/CallBoard                        `BingoCallBoard`; "Header/B" .. "Header/O" and the
 //                                            lit entries "Number_1" .. "Number_75"
-//   Round/Cards/Card0 .. Card3             `BingoCardView` of each card (only the round's
+//   Round/Cards                            the board area; "CenterBoardPos" centres the two
+//                                            card containers "Container1" (cards 0 and 1) and
+//                                            "Container2" (cards 2 and 3, only with 3 or 4
+//                                            cards), "SwapButton" (over the small pair) and
+//                                            "FourUpButton" (both only with 3 or 4 cards)
+//   Round/Cards/Container1/Card0 .. Container2/Card3
+//                                          `BingoCardView` of each card (only the round's
 //                                            cards are active); "Letters", "Banner", "Burst"
-//   Round/Cards/Card0/Square_3_2           the square of column 3, row 2 (`BingoSquareView`);
+//   Round/Cards/Container1/Card0/Square_3_2
+//                                          the square of column 3, row 2 (`BingoSquareView`);
 //                                            tap it to daub. Its children: "Image", "Number",
 //                                            "Content" (the special view) and, once daubed,
 //                                            "Daub" with "HoverText"
@@ -26,6 +33,7 @@
 //   Round/CountdownToggle                  the speaker button of the winner sounds
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -54,6 +62,8 @@ class RoundScene {
   static void installHooks();
   /// Registers the round's procedural sprites (safe to call again).
   static void registerSprites();
+  /// The object path of card `index` (0 to 3).
+  static std::string cardPath(int index);
   /// The number of places the places board shows.
   static constexpr int kPlaces = 12;
 };

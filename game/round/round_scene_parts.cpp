@@ -242,8 +242,9 @@ CountdownToggle* buildCountdownToggle(GameObject* root, Vector2 at) {
 
 BingoCardView* buildCardView(GameObject* parent, int index) {
   using namespace scene_parts;
-  constexpr float kSize = BingoCardView::kSquareSize, kPitch = kSize + 6, kHeader = 72;
-  constexpr float kWidth = 5 * kPitch - 6 + 32, kHeight = kHeader + 5 * kPitch - 6 + 16;
+  constexpr float kSize = BingoCardView::kSquareSize, kPitch = BingoCardView::kSquarePitch;
+  constexpr float kHeader = BingoCardView::kHeaderHeight;
+  constexpr float kWidth = BingoCardView::kCardWidth, kHeight = BingoCardView::kCardHeight;
   GameObject* card = box(parent, "Card" + std::to_string(index), {0, 0}, {kWidth, kHeight});
   image(card, "panel", true);
   auto* view = card->addComponent<BingoCardView>();

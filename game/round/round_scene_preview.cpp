@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -109,6 +110,11 @@ engine::GameObject* RoundScenePreview::build(int cards) {
 
 void RoundScenePreview::setCards(int cards) { g_cards = cards; }
 
-void RoundScenePreview::registerScene() { engine::SceneManager::registerScene("RoundPreview", buildPreviewScene); }
+void RoundScenePreview::registerScene() {
+  engine::SceneManager::registerScene("RoundPreview", buildPreviewScene);
+  for (int cards = 1; cards <= BingoGame::MAX_CARDS; ++cards)
+    engine::SceneManager::registerScene("RoundPreview" + std::to_string(cards),
+                                        [cards](engine::Scene&) { RoundScenePreview::build(cards); });
+}
 
 }  // namespace com::ostrevan::round

@@ -4,7 +4,8 @@
 // makes the state machine, enters the round with four cards (or the count set before it
 // loads), lays a few special squares out as the round's layout would, and daubs every called
 // number on the cards half a second after its call; "RoundPreview/LineWon" becomes active at
-// the first line win. Nothing in the game opens it.
+// the first line win. "RoundPreview1" to "RoundPreview4" play that many cards. Nothing in the
+// game opens them.
 
 namespace engine {
 class GameObject;

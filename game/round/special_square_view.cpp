@@ -88,6 +88,20 @@ void BingoSquareBase::later(float seconds, std::function<void()> callback) {
   Utils::leanSetTimeout(seconds, std::move(callback), gameObject());
 }
 
+void BingoSquareBase::xpGainLater(BingoSquareView* square, float seconds) {
+  engine::Handle<BingoSquareView> s(square);
+  later(seconds, [s] {
+    if (auto* sq = s.get(); sq && sq->DaubObject()) sq->DaubObject()->AnimateXpGain();
+  });
+}
+
+engine::TweenHandle BingoSquareBase::popIn(engine::GameObject* icon, float d) {
+  engine::TweenHandle grow =
+      Tween::scale(icon, currentScale(icon), 0.35f).setFrom(Vector3{0, 0, 0}).setDelay(d).setEase(Ease::OutBack);
+  hideOnComplete(fadeTo(icon, 0.0f, 0.25f, d + 1.0f), icon);
+  return grow;
+}
+
 // ---- Coin -------------------------------------------------------------------------------
 
 void BingoSquareCoin::AnimateSetSquare(float delay, bool instant) {
@@ -124,9 +138,7 @@ void BingoSquareCoin::HandleSelectSquare(BingoSquareView* square) {
     const data::LocationContext* room = game ? game->currentLocation() : nullptr;
     if (sq && sq->DaubObject()) sq->DaubObject()->AnimateCoinGain(room ? room->coinsPerCoinSquare() : 0);
   });
-  later(3.5f, [s] {
-    if (auto* sq = s.get(); sq && sq->DaubObject()) sq->DaubObject()->AnimateXpGain();
-  });
+  xpGainLater(square, 3.5f);
 }
 
 // ---- Ticket, experience, insta-win ------------------------------------------------------
@@ -146,10 +158,7 @@ void BingoSquareTicket::AnimateSetSquare(float delay, bool instant) {
 void BingoSquareTicket::HandleSelectSquare(BingoSquareView* square) {
   replayBurst();
   play(Sound::DAUB_TICKET);
-  engine::Handle<BingoSquareView> s(square);
-  later(0.5f, [s] {
-    if (auto* sq = s.get(); sq && sq->DaubObject()) sq->DaubObject()->AnimateXpGain();
-  });
+  xpGainLater(square, 0.5f);
 }
 
 void BingoSquareXp::AnimateSetSquare(float delay, bool instant) {
@@ -157,9 +166,7 @@ void BingoSquareXp::AnimateSetSquare(float delay, bool instant) {
   engine::GameObject* icon = _foregroundIcon;
   if (!icon) return;
   icon->setActive(true);
-  onArrival(Tween::scale(icon, currentScale(icon), 0.35f).setFrom(Vector3{0, 0, 0}).setDelay(d).setEase(Ease::OutBack),
-            _backgroundIcon);
-  hideOnComplete(fadeTo(icon, 0.0f, 0.25f, d + 1.0f), icon);
+  onArrival(popIn(icon, d), _backgroundIcon);
 }
 
 void BingoSquareXp::HandleSelectSquare(BingoSquareView* square) {
@@ -181,10 +188,10 @@ void BingoSquareInsta::AnimateSetSquare(float delay, bool instant) {
   engine::GameObject* icon = _foregroundIcon;
   if (!icon) return;
   icon->setActive(true);
-  Tween::scale(icon, currentScale(icon), 0.35f).setFrom(Vector3{0, 0, 0}).setDelay(d).setEase(Ease::OutBack);
+  // The insta-win's copy also spins once as it grows; the spin's end is its arrival.
+  popIn(icon, d);
   float z = icon->rectTransform().localEulerAngles().z;
   onArrival(Tween::rotateZ(icon, z - 360.0f, 0.75f).setDelay(d).setEase(Ease::OutSine), _backgroundIcon);
-  hideOnComplete(fadeTo(icon, 0.0f, 0.25f, d + 1.0f), icon);
 }
 
 // ---- Chests -------------------------------------------------------------------------------
@@ -210,10 +217,7 @@ void BingoSquareChest::AnimateSetSquare(float delay, bool instant) {
 void BingoSquareChest::HandleSelectSquare(BingoSquareView* square) {
   replayBurst();
   play(static_cast<Sound>(daubSound()));
-  engine::Handle<BingoSquareView> s(square);
-  later(0.8f, [s] {
-    if (auto* sq = s.get(); sq && sq->DaubObject()) sq->DaubObject()->AnimateXpGain();
-  });
+  xpGainLater(square, 0.8f);
 }
 
 // ---- Stamps -------------------------------------------------------------------------------
@@ -276,10 +280,7 @@ void BingoSquareStamp::HandleSelectSquare(BingoSquareView* square) {
   }
   replayBurst();
   play(Sound::DAUB_STAMP);
-  engine::Handle<BingoSquareView> s(square);
-  later(0.5f, [s] {
-    if (auto* sq = s.get(); sq && sq->DaubObject()) sq->DaubObject()->AnimateXpGain();
-  });
+  xpGainLater(square, 0.5f);
 }
 
 void BingoSquareEpicStamp::Init(int number) {
@@ -325,10 +326,7 @@ void BingoSquareEpicStamp::HandleSelectSquare(BingoSquareView* square) {
   }
   replayBurst();
   play(Sound::DAUB_STAMP_EPIC);
-  engine::Handle<BingoSquareView> s(square);
-  later(0.5f, [s] {
-    if (auto* sq = s.get(); sq && sq->DaubObject()) sq->DaubObject()->AnimateXpGain();
-  });
+  xpGainLater(square, 0.5f);
 }
 
 // ---- Event currency -----------------------------------------------------------------------
@@ -364,9 +362,7 @@ void BingoSquareEvent::AnimateSetSquare(float delay, bool instant) {
   engine::GameObject* icon = _foregroundIcon;
   if (!icon) return;
   icon->setActive(true);
-  onArrival(Tween::scale(icon, currentScale(icon), 0.35f).setFrom(Vector3{0, 0, 0}).setDelay(d).setEase(Ease::OutBack),
-            _backgroundIcon);
-  hideOnComplete(fadeTo(icon, 0.0f, 0.25f, d + 1.0f), icon);
+  onArrival(popIn(icon, d), _backgroundIcon);
 }
 
 void BingoSquareEvent::HandleSelectSquare(BingoSquareView* square) {
@@ -377,9 +373,7 @@ void BingoSquareEvent::HandleSelectSquare(BingoSquareView* square) {
   later(1.5f, [s, text] {
     if (auto* sq = s.get(); sq && sq->DaubObject()) sq->DaubObject()->AnimateHoverText(text);
   });
-  later(2.7f, [s] {
-    if (auto* sq = s.get(); sq && sq->DaubObject()) sq->DaubObject()->AnimateXpGain();
-  });
+  xpGainLater(square, 2.7f);
 }
 
 }  // namespace com::ostrevan::round

@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class TweenHandle;
 }
 namespace engine::ui {
 class ParticleSystem;
@@ -54,6 +55,12 @@ class BingoSquareBase : public engine::Component {
   void replayBurst();
   /// Schedules a text on the square's overlay, bound to the view so it dies with it.
   void later(float seconds, std::function<void()> callback);
+  /// The overlay's experience of a daub, `seconds` after the daub.
+  void xpGainLater(BingoSquareView* square, float seconds);
+  /// The pop-in of the experience, insta-win and event-currency copies: from `d` the copy grows
+  /// from nothing over 0.35 s with an overshoot (the returned tween), and from d + 1 s it fades
+  /// out over 0.25 s and hides.
+  engine::TweenHandle popIn(engine::GameObject* icon, float d);
 };
 
 class BingoSquareCoin : public BingoSquareBase {

@@ -16,6 +16,7 @@
 #include "platform/json/json_record.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/support/engine_fixture.h"
+#include "round_controller_fixture.h"
 
 using com::ostrevan::data::LocationContext;
 using com::ostrevan::data::UserInfo;
@@ -29,66 +30,14 @@ using testing::ElementsAre;
 
 namespace {
 
-constexpr float kStep = 1.0f / 64.0f;
-
-class BingoGameTest : public testing_support::EngineTest {
+class BingoGameTest : public round_test::RoundControllerTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    platform::PreferenceStore::install(std::make_unique<platform::MemoryPreferenceStore>());
-    UserInfo::setInstance(nullptr);
-    engine::Random::seed(11);
-    profile().setTickets(1000);
-    profile().collections.cardsPlayed = 100;
-    profile().collections.bingosWon = 35;  // a win ratio between the thresholds: the standard column
+  void prepareProfile() override {
     profile().collections.ftuxFlags = static_cast<int>(Ftux::MessageFlags::IN_GAME_INTRO);
-
-    auto* shellObject = engine::GameObject::create("MainGame");
-    shell = shellObject->addComponent<MainGame>();
-    tick(1, kStep);
-    shell->switchState(MainGame::GameState::IN_GAME);
-
-    auto* roomObject = engine::GameObject::create("GameRoom");
-    game = roomObject->addComponent<BingoGame>();
-    tick(1, kStep);
-
-    room = std::make_shared<LocationContext>();
-    room->_name = "Hotsprings";
-    room->_location = LocationContext::Location::HOTSPRINGS;
-    room->_cardTicketCosts = {10, 20, 50, 100};
-    room->_xpPerDaub = 10;
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    UserInfo::setInstance(nullptr);
-    engine::Random::seed(1);
-  }
-
-  static UserInfo& profile() { return UserInfo::instance(); }
-  static platform::PreferenceStore& prefs() { return platform::PreferenceStore::instance(); }
-
-  /// Replaces part of the tuning table, as a game room's data would.
-  void tune(const char* json) {
-    BingoSettings settings;
-    ASSERT_EQ(platform::json::readInto(settings, json), "");
-    game->setBingoSettings(settings);
-  }
-  /// Runs frames until the condition holds or `seconds` of game time have passed.
-  template <class F>
-  bool runUntil(F condition, float seconds) {
-    for (float t = 0; t < seconds; t += kStep) {
-      if (condition()) return true;
-      tick(1, kStep);
-    }
-    return condition();
   }
   void daubEverythingCalled() {
     for (int n : std::vector<int>(game->calledNumbers())) game->selectNumberAllBoards(n);
   }
-
-  MainGame* shell = nullptr;
-  BingoGame* game = nullptr;
-  std::shared_ptr<LocationContext> room;
 };
 
 // ---- Set-up --------------------------------------------------------------------------

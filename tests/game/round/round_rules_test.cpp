@@ -20,6 +20,7 @@
 #include "platform/json/json_record.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/support/engine_fixture.h"
+#include "round_controller_fixture.h"
 
 using com::ostrevan::data::LocationContext;
 using com::ostrevan::data::UserInfo;
@@ -41,52 +42,31 @@ using Destination = RoundResultsHandOver::Destination;
 
 namespace {
 
-constexpr float kStep = 1.0f / 64.0f;
-
-class RoundRulesTest : public testing_support::EngineTest {
+class RoundRulesTest : public round_test::RoundControllerTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    platform::PreferenceStore::install(std::make_unique<platform::MemoryPreferenceStore>());
-    UserInfo::setInstance(nullptr);
-    engine::Random::seed(11);
-    profile().setTickets(1000);
-    profile().collections.cardsPlayed = 100;
-    profile().collections.bingosWon = 35;
+  void prepareProfile() override {
     Ftux::markAllComplete();
     boosts = std::make_unique<BoostManager>();
     destinations.clear();
     popups.clear();
     refundsLogged.clear();
     notices = 0;
-
-    auto* shellObject = engine::GameObject::create("MainGame");
-    shell = shellObject->addComponent<MainGame>();
-    tick(1, kStep);
-    shell->switchState(MainGame::GameState::IN_GAME);
-
-    auto* roomObject = engine::GameObject::create("GameRoom");
-    game = roomObject->addComponent<BingoGame>();
-    meter = roomObject->addComponent<PowerupManager>();
+  }
+  void addToGameRoom(engine::GameObject& roomObject) override {
+    meter = roomObject.addComponent<PowerupManager>();
     meter->bind(game);
-    tick(1, kStep);
+  }
+  void SetUp() override {
+    RoundControllerTest::SetUp();
     game->handOverServices() = recordingServices();
-
-    room = std::make_shared<LocationContext>();
-    room->_name = "Hotsprings";
-    room->_location = LocationContext::Location::HOTSPRINGS;
-    room->_cardTicketCosts = {10, 20, 50, 100};
-    room->_xpPerDaub = 10;
     room->_xpPerXpSquare = 25;
     room->_coinsPerCoinSquare = 250;
   }
   void TearDown() override {
     RoundEventSquares::instance() = {};
     BingoGame::openNoPowerupsPopup() = nullptr;
-    EngineTest::TearDown();
+    RoundControllerTest::TearDown();
     boosts.reset();
-    UserInfo::setInstance(nullptr);
-    engine::Random::seed(1);
   }
 
   RoundResultsHandOver::Services recordingServices() {
@@ -99,22 +79,6 @@ class RoundRulesTest : public testing_support::EngineTest {
     return s;
   }
 
-  static UserInfo& profile() { return UserInfo::instance(); }
-  static platform::PreferenceStore& prefs() { return platform::PreferenceStore::instance(); }
-
-  void tune(const char* json) {
-    BingoSettings settings;
-    ASSERT_EQ(platform::json::readInto(settings, json), "");
-    game->setBingoSettings(settings);
-  }
-  template <class F>
-  bool runUntil(F condition, float seconds) {
-    for (float t = 0; t < seconds; t += kStep) {
-      if (condition()) return true;
-      tick(1, kStep);
-    }
-    return condition();
-  }
   void run(float seconds) { tick(static_cast<int>(seconds / kStep), kStep); }
   void startPlaying(int cards = 1, int bet = 10, bool maxBet = false) {
     ASSERT_TRUE(game->init(room, cards, bet, maxBet));
@@ -138,10 +102,7 @@ class RoundRulesTest : public testing_support::EngineTest {
   }
 
   std::unique_ptr<BoostManager> boosts;
-  MainGame* shell = nullptr;
-  BingoGame* game = nullptr;
   PowerupManager* meter = nullptr;
-  std::shared_ptr<LocationContext> room;
   std::vector<Destination> destinations;
   std::vector<std::pair<Destination, RoundEarningsContext>> popups;
   std::vector<int> refundsLogged;

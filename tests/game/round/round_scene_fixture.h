@@ -22,6 +22,7 @@
 #include "game/shell/main_game.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/support/engine_fixture.h"
+#include "run_until.h"
 
 namespace round_test {
 
@@ -75,11 +76,7 @@ class RoundSceneTest : public testing_support::EngineTest {
   /// Runs frames until the condition holds or `seconds` of game time have passed.
   template <class F>
   bool runUntil(F condition, float seconds) {
-    for (float t = 0; t < seconds; t += kStep) {
-      if (condition()) return true;
-      tick(1, kStep);
-    }
-    return condition();
+    return runFramesUntil([this] { tick(1, kStep); }, condition, seconds, kStep);
   }
   void run(float seconds) {
     for (float t = 0; t < seconds - kStep / 2; t += kStep) tick(1, kStep);
@@ -89,14 +86,14 @@ class RoundSceneTest : public testing_support::EngineTest {
   }
   static engine::GameObject* find(const std::string& path) { return engine::GameObject::findInScenes(path); }
   BingoCardView* card(int index) {
-    auto* o = find("Round/Cards/Card" + std::to_string(index));
+    auto* o = find(com::ostrevan::round::RoundScene::cardPath(index));
     return o ? o->getComponent<BingoCardView>() : nullptr;
   }
   /// The path of the square that holds `number` on card `index` ("" when it is not there).
   std::string squarePath(int index, int number) {
     int p = game->board(index).positionOf(number);
     if (p < 0) return "";
-    return "Round/Cards/Card" + std::to_string(index) + "/Square_" + std::to_string(p % 5) + "_" +
+    return com::ostrevan::round::RoundScene::cardPath(index) + "/Square_" + std::to_string(p % 5) + "_" +
            std::to_string(p / 5);
   }
   /// A called number on the card that is not daubed yet (0 when there is none).

@@ -65,7 +65,7 @@ TEST_F(RoundViewsTest, ALineWinShrinksEachSquareInTurnAndLeavesTheBingoLook) {
   for (int p = 0; p < 5; ++p) {
     const engine::TweenRecord* shrink = nullptr;
     for (const auto& r : engine::TweenRecorder::records())
-      if (r.target == "Round/Cards/Card0/Square_" + std::to_string(p) + "_0" && r.property == "scale" && !shrink)
+      if (r.target == "Round/Cards/Container1/Card0/Square_" + std::to_string(p) + "_0" && r.property == "scale" && !shrink)
         shrink = &r;
     ASSERT_NE(shrink, nullptr) << p;
     EXPECT_NEAR(shrink->delay, 0.15f * p, 1e-4) << "squares follow each other 0.15 s apart";
@@ -87,7 +87,7 @@ TEST_F(RoundViewsTest, ALineWinShrinksEachSquareInTurnAndLeavesTheBingoLook) {
   run(0.7f);
   EXPECT_EQ(spriteOf(last->squareImage), "round_square_bingo");
   EXPECT_FALSE(last->bingoAnimating());
-  EXPECT_EQ(textOf(find("Round/Cards/Card0/Banner")), "BINGO!");
+  EXPECT_EQ(textOf(find("Round/Cards/Container1/Card0/Banner")), "BINGO!");
 }
 
 TEST_F(RoundViewsTest, AnInstaWinSquareDaubedPlaysTheInstantBingoAndCountsTheWin) {
