@@ -18,20 +18,6 @@ namespace {
 void announceCollections() {
   if (UserInfo::hasInstance()) UserInfo::instance().notifyUpdate(UserInfo::UserInfoData::COLLECTIONS);
 }
-
-PremiumColorDictionary toPremiumColorDictionary(const std::vector<std::string>& list) {
-  PremiumColorDictionary dict;
-  for (const auto& text : list) {
-    std::string first, second;
-    if (!Utils::splitEntry(text, first, second)) continue;
-    int id = -1;
-    auto r = std::from_chars(first.data(), first.data() + first.size(), id);
-    if (r.ec != std::errc() || r.ptr != first.data() + first.size()) id = -1;
-    PremiumColor color = collectibles::parsePremiumColor(second).value_or(PremiumColor::NONE);
-    dict.Add(id, color);
-  }
-  return dict;
-}
 }  // namespace
 
 // ---- Owned avatars and premium colours ------------------------------------------------------
@@ -67,12 +53,12 @@ std::vector<std::string>& Collections::PremiumAvatarColors() {
 }
 
 PremiumColorDictionary& Collections::premiumDaubColorDictionary() {
-  if (!_premiumDaubColorDictionary) _premiumDaubColorDictionary = toPremiumColorDictionary(PremiumDaubColors());
+  if (!_premiumDaubColorDictionary) _premiumDaubColorDictionary = Utils::toPremiumColorDictionary(PremiumDaubColors());
   return *_premiumDaubColorDictionary;
 }
 
 PremiumColorDictionary& Collections::premiumAvatarColorDictionary() {
-  if (!_premiumAvatarColorDictionary) _premiumAvatarColorDictionary = toPremiumColorDictionary(PremiumAvatarColors());
+  if (!_premiumAvatarColorDictionary) _premiumAvatarColorDictionary = Utils::toPremiumColorDictionary(PremiumAvatarColors());
   return *_premiumAvatarColorDictionary;
 }
 

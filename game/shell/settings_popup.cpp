@@ -16,6 +16,7 @@
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
 #include "game/shell/support_center_popup.h"
+#include "game/ui/sound_controls.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/toggle_button.h"
 #include "game/ui/utils.h"
@@ -189,40 +190,48 @@ void FrameRateButton::showBatteryNotice() {
 // ---- Layout ------------------------------------------------------------------------------------
 
 namespace {
-enum class SettingSwitch { SFX, VOICE, MUSIC };
-
 data::PlayerSettingsContext* playerSettings() {
   MainGame* game = MainGame::instance();
-  return game ? &game->playerSettingsContext() : nullptr;
+  return game && game->alive() ? &game->playerSettingsContext() : nullptr;
 }
 
-bool settingOn(const data::PlayerSettingsContext& s, SettingSwitch kind) {
-  switch (kind) {
-    case SettingSwitch::SFX: return s.sfx();
-    case SettingSwitch::VOICE: return s.voice();
-    case SettingSwitch::MUSIC: return !s.musicMuted();
-  }
-  return false;
-}
-
-/// A switch that writes one of the player's sound settings and follows changes made elsewhere.
-void bindSettingSwitch(ui::ToggleButton* toggle, SettingSwitch kind) {
-  engine::Handle<ui::ToggleButton> handle(toggle);
-  toggle->onToggled().add(toggle, [kind](bool on) {
+/// The music switch: writes the player's mute setting and follows changes made elsewhere (the
+/// round's own controls). Its handler on the settings' change event goes with it.
+class MusicMuteBinding : public engine::Component {
+ public:
+  void bind(ui::ToggleButton* toggle) {
+    _toggle = toggle;
+    toggle->onToggled().add(this, [](bool on) {
+      if (data::PlayerSettingsContext* s = playerSettings()) s->setMusicMuted(!on);
+    });
     data::PlayerSettingsContext* s = playerSettings();
     if (!s) return;
-    if (kind == SettingSwitch::SFX) s->setSfx(on);
-    if (kind == SettingSwitch::VOICE) s->setVoice(on);
-    if (kind == SettingSwitch::MUSIC) s->setMusicMuted(!on);
-  });
-  if (data::PlayerSettingsContext* s = playerSettings()) {
-    toggle->snapTo(settingOn(*s, kind));
-    s->SettingsChangedEvent.add(toggle, [handle, kind] {
-      data::PlayerSettingsContext* now = playerSettings();
-      if (handle && now && handle->toggled() != settingOn(*now, kind)) handle->setToggled(settingOn(*now, kind));
+    toggle->snapTo(!s->musicMuted());
+    engine::Handle<MusicMuteBinding> self(this);
+    s->SettingsChangedEvent.add(this, [self] {
+      if (self) self->follow();
     });
+    _subscribed = true;
   }
-}
+
+ protected:
+  void onDestroy() override {
+    if (_toggle) _toggle->onToggled().remove(this);
+    // The settings live with the state machine; when it is gone, so is their event.
+    if (_subscribed)
+      if (data::PlayerSettingsContext* s = playerSettings()) s->SettingsChangedEvent.remove(this);
+    _subscribed = false;
+  }
+
+ private:
+  void follow() {
+    data::PlayerSettingsContext* s = playerSettings();
+    if (_toggle && s && _toggle->toggled() == s->musicMuted()) _toggle->setToggled(!s->musicMuted());
+  }
+
+  engine::Handle<ui::ToggleButton> _toggle;
+  bool _subscribed = false;
+};
 }  // namespace
 
 engine::GameObject* SettingsPopup::build(engine::GameObject* parent) {
@@ -238,21 +247,20 @@ engine::GameObject* SettingsPopup::build(engine::GameObject* parent) {
   // The player's own switches, on both panels' behalf.
   engine::GameObject* controls = box(f.panel, "Controls", {0, 150}, {1300, 220});
   image(controls, "rounded_16", true, engine::Color::rgb(0xF3EEFB));
-  struct Switch {
+  struct Label {
     const char* name;
-    const char* label;
+    const char* text;
     float x;
-    SettingSwitch kind;
   };
-  const Switch switches[] = {{"Sound", "SOUND", -440, SettingSwitch::SFX},
-                             {"Voice", "VOICE", -150, SettingSwitch::VOICE},
-                             {"Music", "MUSIC", 150, SettingSwitch::MUSIC}};
-  for (const Switch& s : switches) {
-    text(box(controls, std::string(s.name) + "Label", {s.x, 60}, {260, 60}), s.label, kSmallPrint, true,
-         colors::textOnLight);
-    ui::ToggleButton* toggle = ui::ToggleButton::create(controls, (std::string(s.name) + "Toggle").c_str(), {s.x, -30});
-    bindSettingSwitch(toggle, s.kind);
-  }
+  const Label labels[] = {{"SoundLabel", "SOUND", -440}, {"VoiceLabel", "VOICE", -150}, {"MusicLabel", "MUSIC", 150}};
+  for (const Label& l : labels)
+    text(box(controls, l.name, {l.x, 60}, {260, 60}), l.text, kSmallPrint, true, colors::textOnLight);
+  // Effects and voice are the sound player's own switches; they bind to the settings each time
+  // the popup shows.
+  ui::SoundToggle::create(controls, "SoundToggle", {-440, -30}, ui::SoundToggle::Setting::SFX);
+  ui::SoundToggle::create(controls, "VoiceToggle", {-150, -30}, ui::SoundToggle::Setting::VOICE);
+  ui::ToggleButton* music = ui::ToggleButton::create(controls, "MusicToggle", {150, -30});
+  music->gameObject()->addComponent<MusicMuteBinding>()->bind(music);
   text(box(controls, "BatteryLabel", {440, 60}, {300, 60}), "BATTERY SAVER", kSmallPrint, true, colors::textOnLight);
   engine::GameObject* fps = button(controls, "FrameRateButton", {440, -30}, {220, 88}, "button_secondary", "OFF");
   auto* frameRate = fps->addComponent<FrameRateButton>();
@@ -263,6 +271,8 @@ engine::GameObject* SettingsPopup::build(engine::GameObject* parent) {
   text(box(notice, "Text", {0, 0}, {400, 60}), "Smoother play, more battery", kSmallPrint, false, colors::accent);
   notice->setActive(false);
   frameRate->_batteryNotif = notice;
+  // It bound when it woke, before it had its text and image; show the stored rate on them now.
+  frameRate->bindUI();
   onTap(fps, frameRate, &FrameRateButton::onClick);
 
   // The lobby's ways out.

@@ -5,6 +5,7 @@
 //   UISliderFillSnapped  makes a slider's value snap to fixed points.
 //   SpriteList           an ordered list of sprite names picked by index (icons by item kind).
 //   UpdateComponent      events raised once per frame and once per fixed step.
+//   LabelOverride        a display label for a field, for tools that list settings.
 
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ class SpriteList {
 
  private:
   std::vector<std::string> _sprites;
+};
+
+/// The label a tool listing a component's settings shows for a field instead of its code
+/// name. It changes nothing while the game runs.
+struct LabelOverride {
+  const char* label = "";
+  constexpr explicit LabelOverride(const char* text) : label(text) {}
 };
 
 class UpdateComponent : public engine::Component {

@@ -12,6 +12,7 @@
 #include "game/data/player_settings_context.h"
 #include "game/shell/main_game.h"
 #include "game/ui/sound_manager.h"
+#include "game/ui/toggle_button.h"
 #include "game/ui/ui_fade.h"
 #include "game/ui/utils.h"
 
@@ -29,6 +30,29 @@ PlayerSettingsContext* gameSettings() {
 }  // namespace
 
 // ---- SoundToggle -----------------------------------------------------------------------------
+
+SoundToggle* SoundToggle::create(GameObject* parent, const char* name, engine::Vector2 centre, Setting setting,
+                                 PlayerSettingsContext* settings) {
+  const SwitchParts parts = buildSwitchParts(parent, name, centre);
+  // Held inactive while it is wired, so that its first bind (on enable) knows what it switches.
+  parts.root->setActive(false);
+  auto* toggle = parts.root->addComponent<SoundToggle>();
+  toggle->isSfx = setting == Setting::SFX;
+  toggle->isVoice = setting == Setting::VOICE;
+  toggle->_settings = settings;
+  toggle->onText = parts.onText;
+  toggle->offText = parts.offText;
+  toggle->onToggle = parts.onToggle;
+  toggle->offToggle = parts.offToggle;
+  engine::Handle<SoundToggle> self = toggle;
+  parts.root->addComponent<engine::ui::Button>()->onClick().addListener([self] {
+    if (!self) return;
+    if (self->isSfx) self->onClick();
+    else self->onVoiceClick();
+  });
+  parts.root->setActive(true);
+  return toggle;
+}
 
 PlayerSettingsContext* SoundToggle::settings() const { return _settings ? _settings : gameSettings(); }
 

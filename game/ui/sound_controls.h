@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/ui/particle_system.h"
 #include "game/data/location_sound_context.h"
 
@@ -35,6 +36,14 @@ namespace com::ostrevan::ui {
 class SoundToggle : public engine::Component {
  public:
   static constexpr float kKnobX = 66.0f;
+
+  enum class Setting { SFX, VOICE };
+  /// A switch of one setting in the look of every switch of the game (ToggleButton's parts),
+  /// tappable, under `parent` with its centre at `centre`. It binds to the setting as soon as
+  /// it is enabled, which for a parent that is active is before this returns. The settings are
+  /// those given, else the running game's.
+  static SoundToggle* create(engine::GameObject* parent, const char* name, engine::Vector2 centre, Setting setting,
+                             data::PlayerSettingsContext* settings = nullptr);
 
   bool isSfx = false;
   bool isVoice = false;

@@ -25,24 +25,35 @@ void knobAt(GameObject* knob, bool on) {
 }
 }  // namespace
 
-ToggleButton* ToggleButton::create(GameObject* parent, const char* name, engine::Vector2 centre) {
-  GameObject* root = screen::box(parent, name, centre, {220, 88});
-  screen::image(root, "pill", true, kTrack)->setRaycastTarget(true);  // the whole track takes the tap
-  auto* toggle = root->addComponent<ToggleButton>();
-  toggle->onText = screen::box(root, "OnText", {-40, 0}, {110, 60});
-  screen::text(toggle->onText.get(), "ON", screen::kSmallPrint, true, screen::colors::white);
-  toggle->offText = screen::box(root, "OffText", {40, 0}, {110, 60});
-  screen::text(toggle->offText.get(), "OFF", screen::kSmallPrint, true, kOffGrey);
-  toggle->offToggle = screen::box(root, "OffToggle", {-kKnobX, 0}, {72, 72});
-  screen::image(toggle->offToggle.get(), "circle", false, kOffGrey);
-  toggle->onToggle = screen::box(root, "OnToggle", {-kKnobX, 0}, {72, 72});
-  screen::image(toggle->onToggle.get(), "circle", false, kOnGreen);
+SwitchParts buildSwitchParts(GameObject* parent, const char* name, engine::Vector2 centre) {
+  SwitchParts p;
+  p.root = screen::box(parent, name, centre, {220, 88});
+  screen::image(p.root, "pill", true, kTrack)->setRaycastTarget(true);  // the whole track takes the tap
+  p.onText = screen::box(p.root, "OnText", {-40, 0}, {110, 60});
+  screen::text(p.onText, "ON", screen::kSmallPrint, true, screen::colors::white);
+  p.offText = screen::box(p.root, "OffText", {40, 0}, {110, 60});
+  screen::text(p.offText, "OFF", screen::kSmallPrint, true, kOffGrey);
+  p.offToggle = screen::box(p.root, "OffToggle", {-ToggleButton::kKnobX, 0}, {72, 72});
+  screen::image(p.offToggle, "circle", false, kOffGrey);
+  p.onToggle = screen::box(p.root, "OnToggle", {-ToggleButton::kKnobX, 0}, {72, 72});
+  screen::image(p.onToggle, "circle", false, kOnGreen);
   // The knobs and labels must not swallow the tap meant for the track.
-  for (GameObject* part : {toggle->onText.get(), toggle->offText.get(), toggle->onToggle.get(),
-                           toggle->offToggle.get()})
+  for (GameObject* part : {p.onText, p.offText, p.onToggle, p.offToggle})
     if (auto* g = part->getComponent<engine::ui::Graphic>()) g->setRaycastTarget(false);
+  fade::setTree(p.onText, 0.0f);
+  fade::setTree(p.onToggle, 0.0f);
+  return p;
+}
+
+ToggleButton* ToggleButton::create(GameObject* parent, const char* name, engine::Vector2 centre) {
+  const SwitchParts parts = buildSwitchParts(parent, name, centre);
+  auto* toggle = parts.root->addComponent<ToggleButton>();
+  toggle->onText = parts.onText;
+  toggle->offText = parts.offText;
+  toggle->onToggle = parts.onToggle;
+  toggle->offToggle = parts.offToggle;
   engine::Handle<ToggleButton> self = toggle;
-  root->addComponent<engine::ui::Button>()->onClick().addListener([self] {
+  parts.root->addComponent<engine::ui::Button>()->onClick().addListener([self] {
     if (self) self->toggle();
   });
   toggle->snapTo(false);

@@ -24,6 +24,19 @@ class GameObject;
 
 namespace com::ostrevan::ui {
 
+/// The parts of a switch in the game's look before any behaviour is attached: a 220 x 88 pill
+/// track that takes taps (its object gets the Button), "ON" / "OFF" labels and a green on-knob
+/// over a grey off-knob, shown off. Every switch of the game is built on these, so they look
+/// alike whatever they switch.
+struct SwitchParts {
+  engine::GameObject* root = nullptr;
+  engine::GameObject* onText = nullptr;
+  engine::GameObject* offText = nullptr;
+  engine::GameObject* onToggle = nullptr;
+  engine::GameObject* offToggle = nullptr;
+};
+SwitchParts buildSwitchParts(engine::GameObject* parent, const char* name, engine::Vector2 centre);
+
 class ToggleButton : public engine::Component {
  public:
   using OnToggleEvent = engine::Event<bool>;

@@ -33,11 +33,18 @@ class GameObject;
 namespace ui {
 struct FontFace;
 }
+namespace render {
+class Bitmap;
+struct Sprite;
+}  // namespace render
 }  // namespace engine
 namespace com::ostrevan::data {
 class Collections;
 class LocationContext;
 }  // namespace com::ostrevan::data
+namespace com::ostrevan::content {
+struct CachedTexture;
+}
 
 namespace com::ostrevan::ui {
 
@@ -138,6 +145,17 @@ class Utils {
   static std::string wrapAtCharacterLimit(const std::string& text, int limit, const std::string& lineBreak = "\n");
   /// The texts joined by ",".
   static std::string toCommaSeperatedString(const std::vector<std::string>& list);
+
+  // ---- Sprites --------------------------------------------------------------------------
+  /// A sprite over the whole picture of a cached texture, without nine-slice borders, by the
+  /// texture's registry name. None for no texture, or one whose pixels the registry no longer
+  /// holds. (Images here are placed by their own rectangle's pivot; a sprite has none.)
+  static std::shared_ptr<const engine::render::Sprite> spriteFromTexture(
+      const std::shared_ptr<const content::CachedTexture>& texture);
+  /// The same for a bitmap made in memory (a blurred background, say): registers it under
+  /// `name`, replacing what the name showed. None for no bitmap, an empty one or an empty name.
+  static std::shared_ptr<const engine::render::Sprite> spriteFromTexture(const std::string& name,
+                                                                         const engine::render::Bitmap* texture);
 
   // ---- Countdowns, durations and dates --------------------------------------------------
   static std::string convertDateString(DateTime moment);

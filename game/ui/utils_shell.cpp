@@ -10,7 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_registry.h"
 #include "engine/ui/text_measurer.h"
+#include "game/content/cache_manager.h"
 #include "game/content/download_manager.h"
 #include "game/data/collections.h"
 #include "game/data/location_context.h"
@@ -57,6 +59,22 @@ std::string Utils::wrapAtWidthLimit(const engine::ui::FontFace& font, int widthL
   normal.bold = normal.italic = false;
   return wrapAtWidthLimit([normal](const std::string& t) { return GetTextWidth(t, normal); }, widthLimit, text,
                           lineBreak);
+}
+
+// ---- Sprites -----------------------------------------------------------------------------------
+
+std::shared_ptr<const engine::render::Sprite> Utils::spriteFromTexture(
+    const std::shared_ptr<const content::CachedTexture>& texture) {
+  if (!texture || texture->spriteName.empty()) return nullptr;
+  return engine::render::SpriteRegistry::instance().find(texture->spriteName);
+}
+
+std::shared_ptr<const engine::render::Sprite> Utils::spriteFromTexture(const std::string& name,
+                                                                       const engine::render::Bitmap* texture) {
+  if (!texture || texture->empty() || name.empty()) return nullptr;
+  auto& registry = engine::render::SpriteRegistry::instance();
+  registry.registerBitmap(name, *texture);
+  return registry.find(name);
 }
 
 // ---- Colours and saved lists -------------------------------------------------------------------

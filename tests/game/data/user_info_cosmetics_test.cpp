@@ -176,6 +176,20 @@ TEST_F(ProfileTest, BoughtPremiumColoursAreSavedAtOnce) {
   EXPECT_EQ(static_cast<int>(back.collections.premiumAvatarColorDictionary().get(9)), 1024);
 }
 
+TEST_F(ProfileTest, SavedPremiumColourListsReadAMalformedIdAsZero) {
+  // The saved texts come back from the preference store and from the server's copy of the
+  // profile, so a damaged id must land on a defined key rather than an unusable one.
+  Collections c;
+  c.setPremiumDaubColors({"x:COLOR_2", "4:COLOR_1", "4:COLOR_5", "junk"});
+  c.setPremiumAvatarColors({"  :8", "9:1024"});
+  EXPECT_EQ(c.premiumDaubColorDictionary().get(0), PremiumColor::COLOR_2);
+  EXPECT_FALSE(c.premiumDaubColorDictionary().ContainsKey(-1));
+  EXPECT_EQ(c.premiumDaubColorDictionary().get(4), PremiumColor::COLOR_1) << "a repeated id keeps its first colour";
+  EXPECT_EQ(c.premiumDaubColorDictionary().size(), 2u);
+  EXPECT_EQ(static_cast<int>(c.premiumAvatarColorDictionary().get(0)), 8);
+  EXPECT_EQ(c.premiumAvatarColorDictionary().get(9), PremiumColor::COLOR_11);
+}
+
 // ---- Tags and flags -------------------------------------------------------------------------
 
 TEST_F(ProfileTest, TagsSplitOnceAndAreWrittenBackOnSave) {

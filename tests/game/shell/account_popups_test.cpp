@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "game/content/download_context.h"
 #include "game/data/user_info.h"
@@ -26,6 +27,7 @@
 #include "game/shell/user_profile_popup.h"
 #include "game/shell/version_update_popup.h"
 #include "game/social/mailbox_manager.h"
+#include "game/ui/sound_controls.h"
 #include "game/ui/toggle_button.h"
 #include "game/ui/utils.h"
 #include "platform/http/curl_http_client.h"
@@ -432,6 +434,8 @@ TEST_F(AccountPopups, TwoTapsOnTheBatterySaverComeBackWithOneNotice) {
   auto* button = popup->gameObject()->getComponentInChildren<FrameRateButton>(true);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(widgets::text(button->_currentFPSText.get()), "OFF");
+  EXPECT_NE(button->_buttonImage->getComponent<engine::ui::Image>()->material(), nullptr)
+      << "the saver off shows greyed from the first opening";
   button->onClick();
   EXPECT_EQ(game->playerSettingsContext().frameRate(), 30);
   EXPECT_EQ(widgets::text(button->_currentFPSText.get()), "ON");
@@ -439,6 +443,46 @@ TEST_F(AccountPopups, TwoTapsOnTheBatterySaverComeBackWithOneNotice) {
   EXPECT_EQ(game->playerSettingsContext().frameRate(), 60);
   EXPECT_EQ(widgets::text(button->_currentFPSText.get()), "OFF");
   EXPECT_EQ(button->batteryNoticesShown(), 1);
+}
+
+TEST_F(AccountPopups, SettingsSwitchesWriteTheSoundSettingsAndTakeTheirHandlersWithThem) {
+  data::PlayerSettingsContext& settings = game->playerSettingsContext();
+  settings.setSfx(true);
+  settings.setVoice(false);
+  const std::size_t handlersBefore = settings.SettingsChangedEvent.count();
+  SettingsPopup::open();
+  auto* popup = opened<SettingsPopup>(Id::SETTINGS);
+  ASSERT_NE(popup, nullptr);
+
+  std::vector<ui::SoundToggle*> sound;
+  for (auto* t : popup->gameObject()->getComponentsInChildren<ui::SoundToggle>(true)) sound.push_back(t);
+  ASSERT_EQ(sound.size(), 2u);
+  ui::SoundToggle* effects = sound[0]->isSfx ? sound[0] : sound[1];
+  ui::SoundToggle* voice = sound[0]->isSfx ? sound[1] : sound[0];
+  EXPECT_TRUE(effects->soundEnabled());
+  EXPECT_FALSE(voice->soundEnabled());
+  effects->onClick();
+  EXPECT_FALSE(settings.sfx());
+  EXPECT_FALSE(settings.voice());
+  tick(12, 0.05f);
+  voice->onVoiceClick();
+  EXPECT_TRUE(settings.voice());
+
+  engine::GameObject* musicObject = popup->gameObject()->find("Panel/Controls/MusicToggle");
+  ASSERT_NE(musicObject, nullptr);
+  auto* music = musicObject->getComponent<ui::ToggleButton>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->toggled());
+  music->toggle();
+  EXPECT_TRUE(settings.musicMuted());
+  tick(12, 0.05f);
+  settings.setMusicMuted(false);  // changed elsewhere: the switch follows
+  EXPECT_TRUE(music->toggled());
+
+  engine::destroy(popup->gameObject());
+  tick(1, 0.05f);
+  EXPECT_EQ(settings.SettingsChangedEvent.count(), handlersBefore) << "no handler outlives the popup";
+  settings.setMusicMuted(true);  // and nothing left behind reacts
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/input/event_system.h"
+#include "engine/ui/rect_math.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_system.h"
 #include "engine/ui/slider.h"
@@ -121,6 +123,39 @@ TEST_F(SoundControlsTest, VoiceSwitchChangesOnlyTheVoice) {
   tick(6, 0.1f);
   t->toggleVoice(false);  // already off: nothing
   EXPECT_FALSE(t->animating());
+}
+
+TEST_F(SoundControlsTest, BuiltSwitchesBindToTheirSettingAndFlipItOnATap) {
+  settings._voice = false;
+  struct Case {
+    SoundToggle::Setting setting;
+    bool before;
+    bool PlayerSettingsContext::*field;
+  };
+  const Case cases[] = {{SoundToggle::Setting::SFX, true, &PlayerSettingsContext::_sfx},
+                        {SoundToggle::Setting::VOICE, false, &PlayerSettingsContext::_voice}};
+  float x = -400.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting == SoundToggle::Setting::SFX ? "effects" : "voice");
+    auto* t = SoundToggle::create(root, "Switch", {x, 0}, c.setting, &settings);
+    x += 400.0f;
+    // Bound before the builder returns: it shows the stored value once its knobs have slid.
+    EXPECT_EQ(t->soundEnabled(), c.before);
+    tick(6, 0.1f);
+    EXPECT_FLOAT_EQ(t->onToggle->rectTransform().anchoredPosition().x, c.before ? 66.0f : -66.0f);
+    EXPECT_FLOAT_EQ(t->onToggle->getComponent<engine::ui::Graphic>()->color().a, c.before ? 1.0f : 0.0f);
+
+    // A tap on the track flips exactly this setting.
+    const bool otherSetting = c.setting == SoundToggle::Setting::SFX ? settings._voice : settings._sfx;
+    const engine::Vector2 centre = engine::ui::RectMath::position(*t->gameObject());
+    engine::input::EventSystem::pointerDown(centre);
+    engine::input::EventSystem::pointerUp(centre);
+    tick(1, 0.0f);
+    EXPECT_EQ(settings.*c.field, !c.before);
+    EXPECT_EQ(c.setting == SoundToggle::Setting::SFX ? settings._voice : settings._sfx, otherSetting);
+    tick(6, 0.1f);
+    EXPECT_FLOAT_EQ(t->onToggle->rectTransform().anchoredPosition().x, c.before ? -66.0f : 66.0f);
+  }
 }
 
 class MusicControlTest : public SoundControlsTest {
