@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_math.h"
 #include "game/collectibles/chest.h"
+#include "game/collectibles/stamp_progress_display.h"
 #include "game/round/bonus_tile.h"
 #include "game/round/round_preferences.h"
 #include "game/shell/error.h"
@@ -544,6 +545,48 @@ TEST_F(CardSelectTest, TheFirstVisitWalksThroughFourBubblesAtTheirControls) {
   CardSelect::open(rooms[0]);
   run(1.5f);
   EXPECT_TRUE(Ftux::messageQueue().empty()) << "seen once, the tutorial stays away";
+}
+
+// ---- The stamp badges ------------------------------------------------------------------------
+
+TEST_F(CardSelectTest, TheStampBadgesCountTheStampsTowardTheNextTurnIn) {
+  using collectibles::StampProgressDisplay;
+  struct Case {
+    const char* what;
+    int ranksCompleted;  // ranks whose completion index is 1
+    int turnIns;
+    const char* series;
+    int count;
+  };
+  const Case cases[] = {
+      {"a room never played", 0, 0, "Series\n<size=+21>1</size>", 0},
+      {"three stamps completed", 3, 0, "Series\n<size=+21>1</size>", 3},
+      {"every stamp completed once", 8, 0, "Series\n<size=+21>1</size>", 8},
+      {"after the turn-in", 8, 1, "Series\n<size=+21>2</size>", 0},
+  };
+  CardSelect* p = open(rooms[0]);
+  auto* button = p->stampProgressButton->getComponent<StampProgressDisplay>();
+  auto* frameBadge = p->stampProgress->getComponent<StampProgressDisplay>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(frameBadge, nullptr);
+  EXPECT_FALSE(p->stampProgress->activeSelf()) << "the frame's badge belongs to the tile size";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& progress = profile().stamps.getOrCreateContextByLocationIndex(static_cast<int>(rooms[0]->location()) - 1);
+    std::vector<int>* ranks[] = {&progress.r, &progress.b, &progress.g, &progress.o,
+                                 &progress.p, &progress.bs, &progress.ss, &progress.gs};
+    for (int k = 0; k < 8; ++k) *ranks[k] = {k < c.ranksCompleted ? 4 : 0, k < c.ranksCompleted ? 1 : 0};
+    progress.d = c.turnIns;
+    profile().UserInfoUpdatedEvent.invoke(UserInfo::UserInfoData::COLLECTIONS);
+    const std::string n = "<color=#FFD900>" + std::to_string(c.count) + "</color> / 8";
+    EXPECT_EQ(textOf(button->_completionIndexText), c.series);
+    EXPECT_EQ(textOf(button->progressText), n);
+    EXPECT_EQ(textOf(frameBadge->progressText), n + " STAMPS");
+    EXPECT_FLOAT_EQ(button->fillImage->getComponent<engine::ui::Image>()->fillAmount(), c.count * 0.125f);
+  }
+  p->close();
+  run(0.2f);
+  EXPECT_TRUE(p->stampProgress->activeSelf()) << "shown again as the room shrinks back into its tile";
 }
 
 }  // namespace
