@@ -3,10 +3,10 @@
 #include "engine/ui/canvas_group.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/data/user_info.h"
-#include "game/server/ostrevan_web_services.h"
 #include "game/shell/entered_text.h"
 #include "game/shell/error.h"
 #include "game/shell/popup_frame.h"
+#include "game/shell/popup_helpers.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
@@ -28,14 +28,14 @@ void OptInPopup::open(std::function<void()> onComplete) {
 }
 
 bool OptInPopup::toggleOn() const {
-  auto* t = dynamic_cast<ui::ToggleButton*>(_emailAdsToggle.get());
+  auto* t = toggleOf(_emailAdsToggle);
   return t && t->toggled();
 }
 
 void OptInPopup::initialize() {
   entered::setInputText(_emailInputField.get(), UserInfo::instance().Email());
   const bool approved = platform::PreferenceStore::instance().getInt(APPROVED_ADS_KEY, 1) == 1;
-  if (auto* t = dynamic_cast<ui::ToggleButton*>(_emailAdsToggle.get())) t->snapTo(approved);
+  if (auto* t = toggleOf(_emailAdsToggle)) t->snapTo(approved);
   handleEmailAdsToggle(approved);
 }
 
@@ -63,7 +63,7 @@ void OptInPopup::handleSaveButtonClick() {
   profile.setEmail(address);
   profile.setOptIn(toggleOn());
   profile.save(true);
-  server::OstrevanWebServices::instance().updateAccount(nullptr, nullptr);
+  sendAccountUpdate();
   analytics::AnalyticsManager::LogEvent("OptInShow", {{"OptIn", toggleOn() ? "True" : "False"}, {"Saved", "true"}});
   close();
 }

@@ -2,9 +2,9 @@
 
 #include "game/data/user_info.h"
 #include "game/notifications/local_notification_manager.h"
-#include "game/server/ostrevan_web_services.h"
 #include "game/shell/main_game.h"
 #include "game/shell/popup_frame.h"
+#include "game/shell/popup_helpers.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/settings_popup.h"
@@ -17,9 +17,6 @@ using data::UserInfo;
 using notifications::LocalNotificationManager;
 
 namespace {
-ui::ToggleButton* toggleOf(const engine::Handle<engine::Component>& c) {
-  return dynamic_cast<ui::ToggleButton*>(c.get());
-}
 void setFlag(PushNotifFlags flag, bool on) {
   if (on)
     UserInfo::instance().addPushNotifFlag(flag);
@@ -70,7 +67,7 @@ void PushNotificationSettingsPopup::onSupportMessagesToggled(bool toggled) {
     game->pushNotificationsContext().opt_out = !toggled;
     game->savePushNotificationSettings();
   }
-  server::OstrevanWebServices::instance().updateAccount(nullptr, nullptr);
+  sendAccountUpdate();
 }
 
 void PushNotificationSettingsPopup::onAchievementsToggled(bool toggled) { setFlag(PushNotifFlags::IN_GAME, toggled); }

@@ -9,6 +9,7 @@
 #include "game/shell/ftux.h"
 #include "game/shell/main_game.h"
 #include "game/shell/popup_frame.h"
+#include "game/shell/popup_helpers.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/privacy_popup.h"
 #include "game/shell/push_notification_settings_popup.h"
@@ -26,7 +27,6 @@ namespace com::ostrevan::system {
 using ui::SoundManager;
 
 namespace {
-void daub() { SoundManager::playSound(SoundManager::Sound::DAUB); }
 FeatureHooks& hooks() { return FeatureHooks::instance(); }
 /// The shared grey-scale look of a switched-off control.
 std::shared_ptr<engine::ui::Material> greyScale() {

@@ -15,12 +15,12 @@
 #include "game/shell/entered_text.h"
 #include "game/shell/error.h"
 #include "game/shell/popup_frame.h"
+#include "game/shell/popup_helpers.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
 #include "game/shell/web_links.h"
 #include "game/social/mailbox_manager.h"
-#include "game/ui/sound_manager.h"
 #include "game/ui/toggle_button.h"
 #include "game/ui/utils.h"
 #include "platform/prefs/preference_store.h"
@@ -32,12 +32,7 @@ using Page = SupportCenterPopup::SupportPage;
 
 namespace {
 platform::PreferenceStore& prefs() { return platform::PreferenceStore::instance(); }
-void daub() { ui::SoundManager::playSound(ui::SoundManager::Sound::DAUB); }
 bool adsApproved() { return prefs().getInt(SupportCenterPopup::APPROVED_ADS_KEY, 1) == 1; }
-ui::ToggleButton* toggleOf(const engine::Handle<engine::Component>& c) {
-  return dynamic_cast<ui::ToggleButton*>(c.get());
-}
-void sendAccountUpdate() { server::OstrevanWebServices::instance().updateAccount(nullptr, nullptr); }
 }  // namespace
 
 void SupportCenterPopup::open(SupportPage skipToPage_, std::function<void()> onComplete, bool closeAllOnOpen,

@@ -8,16 +8,15 @@
 #include "game/data/safe_user_info.h"
 #include "game/data/user_info.h"
 #include "game/data/vip_manager.h"
-#include "game/server/ostrevan_web_services.h"
 #include "game/shell/entered_text.h"
 #include "game/shell/error.h"
 #include "game/shell/feature_hooks.h"
 #include "game/shell/popup_frame.h"
+#include "game/shell/popup_helpers.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
 #include "game/shell/support_center_popup.h"
-#include "game/ui/sound_manager.h"
 #include "game/ui/utils.h"
 #include "platform/prefs/preference_store.h"
 
@@ -27,8 +26,6 @@ using data::UserInfo;
 using Data = UserInfo::UserInfoData;
 
 namespace {
-void daub() { ui::SoundManager::playSound(ui::SoundManager::Sound::DAUB); }
-void sendAccountUpdate() { server::OstrevanWebServices::instance().updateAccount(nullptr, nullptr); }
 const char* kChangedName = "You made changes to your name!\n\n<color=yellow>Would you like to save your changes?</color>";
 void openCosmetics() {
   if (PopupManager* manager = PopupManager::instance()) manager->openPopup(PopupManager::PopupId::COSMETICS_POPUP);
