@@ -145,28 +145,6 @@ class MainGame : public engine::Component {
   int _backKeyListener = 0;
 };
 
-/// A lazily created single instance of a plain class.
-template <class T>
-class GenericSingleton {
- public:
-  virtual ~GenericSingleton() = default;
-  static T& Instance() {
-    if (!s_instance) {
-      s_instance = std::make_unique<T>();
-      s_instance->OnInstanceInitialized();
-    }
-    return *s_instance;
-  }
-  /// Drops the instance (the restart, and tests).
-  static void DropInstance() { s_instance.reset(); }
-
- protected:
-  virtual void OnInstanceInitialized() {}
-
- private:
-  static inline std::unique_ptr<T> s_instance;
-};
-
 /// The review request of another platform; here it only says so in the log.
 class IOSReviewRequest {
  public:
