@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "game/shell/popup_frame.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
@@ -167,24 +168,10 @@ void DownloadingTextAnim::update() {
 engine::GameObject* DownloadProgressPopup::build(engine::GameObject* parent) {
   using namespace system::screen;
   engine::GameObject* root = engine::GameObject::create("DownloadProgressPopup", parent);
-  auto* canvas = root->addComponent<engine::ui::Canvas>();
-  canvas->setSortingOrder(400);
-  root->addComponent<engine::ui::CanvasGroup>();
   auto* popup = root->addComponent<DownloadProgressPopup>();
-  popup->addCanvas(canvas);
-  popup->setCanvasGroup(root);
-
-  image(stretch(root, "Dimmer"), "white", false, colors::dimmer)->setRaycastTarget(true);
-  image(box(root, "Shadow", {0, -46}, {1224, 744}), "shadow", true);
-  engine::GameObject* panel = box(root, "Panel", {0, -40}, {1200, 720});
-  image(panel, "panel", true);
-  popup->setMainPanel(panel);
-
-  engine::GameObject* header = box(panel, "Header", {0, 296}, {1200, 128});
-  image(header, "header_band", true);
-  engine::GameObject* title = box(header, "Title", {0, 0}, {1000, 100});
-  text(title, "", kPopupTitle, true, colors::white);
-  popup->_headerText = title;
+  const system::PopupFrame frame = system::buildPopupFrame(popup, {1200, 720}, "");
+  engine::GameObject* panel = frame.panel;
+  popup->_headerText = frame.title;
 
   // The room's own picture, dimmed, behind the texts; a dark inset when there is none.
   engine::GameObject* backdrop = box(panel, "Background", {0, 40}, {1100, 300});
@@ -216,10 +203,8 @@ engine::GameObject* DownloadProgressPopup::build(engine::GameObject* parent) {
   popup->_confirmText = confirmLabel;
   confirm->setActive(false);
 
-  engine::GameObject* cancel = box(panel, "CancelButton", {556, 316}, {88, 88});
-  image(cancel, "circle", false, engine::Color::rgb(0xE74C3C))->setRaycastTarget(true);
-  cancel->addComponent<engine::ui::Button>();
-  text(box(cancel, "X", {0, 2}, {80, 80}), "X", kButton, true, colors::white);
+  // The header's X cancels the download.
+  engine::GameObject* cancel = frame.closeButton;
 
   engine::Handle<DownloadProgressPopup> handle(popup);
   confirm->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
@@ -228,7 +213,6 @@ engine::GameObject* DownloadProgressPopup::build(engine::GameObject* parent) {
   cancel->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
     if (handle) handle->abort();
   });
-  widgets::setAlpha(root, 0.0f);
   return root;
 }
 

@@ -3,8 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
+#include "game/shell/popup_frame.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
@@ -132,24 +131,11 @@ namespace com::ostrevan::system {
 engine::GameObject* Error::build(engine::GameObject* parent) {
   using namespace screen;
   engine::GameObject* root = engine::GameObject::create("Error", parent);
-  auto* canvas = root->addComponent<engine::ui::Canvas>();
-  canvas->setSortingOrder(600);  // above every other popup: it reports what went wrong with them
-  root->addComponent<engine::ui::CanvasGroup>();
   Error* dialog = root->addComponent<Error>();
-  dialog->addCanvas(canvas);
-  dialog->setCanvasGroup(root);
-
-  image(stretch(root, "Dimmer"), "white", false, colors::dimmer)->setRaycastTarget(true);
-  image(box(root, "Shadow", {0, -46}, {1224, 744}), "shadow", true);
-  engine::GameObject* panel = box(root, "Panel", {0, -40}, {1200, 720});
-  image(panel, "panel", true);
-  dialog->setMainPanel(panel);
-
-  engine::GameObject* header = box(panel, "Header", {0, 296}, {1200, 128});
-  image(header, "header_band", true);
-  engine::GameObject* title = box(header, "Title", {0, 0}, {1040, 100});
-  text(title, "", kPopupTitle, true, colors::white);
-  dialog->titleText = title;
+  // Above every other popup: it reports what went wrong with them.
+  const PopupFrame frame = buildPopupFrame(dialog, {1200, 720}, "", 600);
+  engine::GameObject* panel = frame.panel;
+  dialog->titleText = frame.title;
 
   // The game's messages highlight in yellow and white: they sit on a dark inset to stay legible.
   image(box(panel, "MessageBackground", {0, 8}, {1100, 372}), "rounded_16", true, engine::Color::rgb(0x3A1D63));
@@ -167,10 +153,7 @@ engine::GameObject* Error::build(engine::GameObject* parent) {
       button(panel, "CancelButton", {-250, -262}, {440, 112}, "button_danger", "Cancel", &cancelLabel);
   dialog->_cancelButton = cancel;
   dialog->cancelText = cancelLabel;
-  engine::GameObject* close = box(panel, "CloseButton", {556, 316}, {88, 88});
-  image(close, "circle", false, engine::Color::rgb(0xE74C3C))->setRaycastTarget(true);
-  close->addComponent<engine::ui::Button>();
-  text(box(close, "X", {0, 2}, {80, 80}), "X", kButton, true, colors::white);
+  engine::GameObject* close = frame.closeButton;
   dialog->_closeButton = close;
   cancel->setActive(false);
   close->setActive(false);
@@ -183,7 +166,6 @@ engine::GameObject* Error::build(engine::GameObject* parent) {
     b->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
       if (handle) handle->onCancelClick();
     });
-  widgets::setAlpha(root, 0.0f);
   return root;
 }
 
