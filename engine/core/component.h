@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/handle.h"
 
@@ -17,10 +18,12 @@ class GameObject;
 class RectTransform;
 class CloneMap;
 
-// Cache-line aligned: the per-frame walk over thousands of components then reads one line for
-// a small component (its flags, its table pointer and its own first fields) instead of two.
-class alignas(64) Component : public Object {
+// Pooled: components created one after another lie one after another (see block_pool.h), and
+// kept small (flags as bits), so the per-frame walk over thousands of them reads few cache lines.
+class Component : public Object {
  public:
+  ENGINE_POOLED_ALLOCATION()
+
   Component() = default;
   /// Copies the enabled flag only; the copy belongs to no object until it is attached.
   Component(const Component& other);
@@ -74,15 +77,15 @@ class alignas(64) Component : public Object {
   friend struct EngineAccess;
 
   GameObject* _gameObject = nullptr;
-  bool _enabled = true;
-  bool _awoken = false;
-  bool _enableCalled = false;  // onEnable ran and onDisable has not yet
-  bool _started = false;
-  bool _startQueued = false;
-  bool _destroyed = false;
-  bool _noUpdate = false;      // the base update ran: nothing to do per frame
-  bool _noLateUpdate = false;
-  bool _destroyCallbacksDone = false;
+  bool _enabled : 1 = true;
+  bool _awoken : 1 = false;
+  bool _enableCalled : 1 = false;  // onEnable ran and onDisable has not yet
+  bool _started : 1 = false;
+  bool _startQueued : 1 = false;
+  bool _destroyed : 1 = false;
+  bool _noUpdate : 1 = false;      // the base update ran: nothing to do per frame
+  bool _noLateUpdate : 1 = false;
+  bool _destroyCallbacksDone : 1 = false;
   int _routines = 0;  // running coroutines started on this component
 };
 

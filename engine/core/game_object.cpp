@@ -334,22 +334,28 @@ inline void fetchComponent(const Component* c) { __builtin_prefetch(c); }
 }  // namespace
 
 void EngineAccess::runUpdates() {
+  // Only runStarts and compactLists change the list, never a component's own update: its
+  // storage stays put for the whole pass.
   auto& list = state().updateList;
+  Component* const* items = list.data();
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchAhead < n) fetchComponent(list[i + kFetchAhead]);
-    Component* c = list[i];
+    if (i + kFetchAhead < n) fetchComponent(items[i + kFetchAhead]);
+    Component* c = items[i];
     if (c->_destroyed || c->_noUpdate || !c->_enableCalled) continue;
     c->update();
   }
 }
 
 void EngineAccess::runLateUpdates() {
+  // Only runStarts and compactLists change the list, never a component's own lateUpdate: its
+  // storage stays put for the whole pass.
   auto& list = state().lateUpdateList;
+  Component* const* items = list.data();
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchAhead < n) fetchComponent(list[i + kFetchAhead]);
-    Component* c = list[i];
+    if (i + kFetchAhead < n) fetchComponent(items[i + kFetchAhead]);
+    Component* c = items[i];
     if (c->_destroyed || c->_noLateUpdate || !c->_enableCalled) continue;
     c->lateUpdate();
   }

@@ -19,6 +19,9 @@ class Scene;
 
 class GameObject final : public Object {
  public:
+  // Pooled like components: the tween pass and activation walks read objects created together.
+  ENGINE_POOLED_ALLOCATION()
+
   /// Creates an object under `parent`, or as a root of the scene being built (or else the
   /// active scene) when parent is null. The object is active; it is owned by its parent or scene.
   static GameObject* create(std::string name, GameObject* parent = nullptr);
@@ -136,12 +139,13 @@ class GameObject final : public Object {
     for (const auto& ch : _children) ch->collectInChildren(out, includeInactive);
   }
 
+  // First: its hot fields then share a cache line with the life token (see RectTransform).
+  RectTransform _rectTransform{this};
   std::string _name;
   GameObject* _parent = nullptr;
   Scene* _scene = nullptr;  // set on roots only
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
-  RectTransform _rectTransform{this};
   std::vector<std::unique_ptr<GameObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;
 };

@@ -59,15 +59,17 @@ class RectTransform {
   }
 
  private:
+  // Order matters for speed: a move tween touches the position and the change count every
+  // frame, so they sit together (and, in a GameObject, on the line that holds its life token).
   GameObject* _gameObject;
+  std::uint64_t _changeCount = 0;
+  Vector2 _anchoredPosition{0.0f, 0.0f};
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};
   Vector2 _pivot{0.5f, 0.5f};
-  Vector2 _anchoredPosition{0.0f, 0.0f};
   Vector2 _sizeDelta{100.0f, 100.0f};
   Vector3 _localScale{1.0f, 1.0f, 1.0f};
   Vector3 _localEulerAngles{0.0f, 0.0f, 0.0f};
-  std::uint64_t _changeCount = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/core/tween.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <variant>
 
 #include "engine/core/game_object.h"
@@ -16,38 +16,67 @@ constexpr int kDefaultMax = 400;
 using UpdateFn = std::variant<std::monostate, std::function<void(float)>, std::function<void(Vector2)>,
                               std::function<void(Vector3)>, std::function<void(Color)>>;
 
-struct Slot {
-  // Hot data first: the per-frame step reads little more than this.
+// What the per-frame step reads, in one cache line; the slots lie side by side, so the pass
+// over running tweens reads memory in order. The rest of a tween (callbacks, name, id) lives
+// in its Extra, which the step touches only for tweens that have callbacks or finish.
+struct alignas(64) Slot {
   GameObject* owner = nullptr;
   float elapsed = 0.0f;
   float duration = 0.0f;
   float delayLeft = 0.0f;
   float from[4] = {0, 0, 0, 0};
   float to[4] = {0, 0, 0, 0};
+  int legsLeft = 1;         // -1: without end
+  std::uint32_t index = 0;  // its place in the pool, and of its Extra
   TweenProperty property = TweenProperty::Value;
   Ease ease = Ease::Linear;
   std::uint8_t dims = 1;
-  bool live = false;
-  bool hasOwner = false;
-  bool started = false;   // read its start value
-  bool fromSet = false;
-  bool ignoreTimeScale = false;
-  bool pingPong = false;
-  bool backwards = false;
-  int legsLeft = 1;       // -1: without end
+  bool live : 1 = false;
+  bool hasOwner : 1 = false;
+  bool started : 1 = false;  // read its start value
+  bool fromSet : 1 = false;
+  bool ignoreTimeScale : 1 = false;
+  bool pingPong : 1 = false;
+  bool backwards : 1 = false;
+  bool hasOnUpdate : 1 = false;
+};
+static_assert(sizeof(Slot) == 64, "a tween's step data is one cache line");
+
+struct Extra {
   int id = 0;
   std::uint32_t generation = 0;
-  std::uint32_t index = 0;  // its place in the pool's deque
   int record = -1;
   UpdateFn onUpdate;
   std::function<void()> onComplete;
   std::string name;
 };
 
+// Grows in chunks that never move: callbacks may start tweens while a step holds a Slot&.
+template <class T>
+class ChunkedArray {
+ public:
+  std::size_t size() const { return _size; }
+  T& operator[](std::size_t i) { return _chunks[i / kChunk][i % kChunk]; }
+  T& grow() {
+    if (_size % kChunk == 0) _chunks.push_back(std::make_unique<T[]>(kChunk));
+    return (*this)[_size++];
+  }
+  void clear() {
+    _chunks.clear();
+    _size = 0;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 256;
+  std::vector<std::unique_ptr<T[]>> _chunks;
+  std::size_t _size = 0;
+};
+
 struct Pool {
-  std::deque<Slot> slots;  // a deque: callbacks may start tweens while a step holds a Slot&
+  ChunkedArray<Slot> slots;
+  ChunkedArray<Extra> extras;  // by slot index
   // The running slots in start order. Pointers, not indices: the per-frame walk then skips
-  // the deque's block arithmetic (deque elements never move).
+  // the chunk arithmetic (slots never move).
   std::vector<Slot*> active;
   std::vector<std::uint32_t> free;
   int maxTweens = kDefaultMax;
@@ -67,6 +96,8 @@ Pool& pool() {
   static Pool p;
   return p;
 }
+
+Extra& extraOf(const Slot& s) { return pool().extras[s.index]; }
 
 void readProperty(const Slot& s, float* out) {
   GameObject& o = *s.owner;
@@ -129,26 +160,28 @@ void writeProperty(const Slot& s, const float* v) {
 }
 
 void callUpdate(const Slot& s, const float* v) {
-  switch (s.onUpdate.index()) {
-    case 1: std::get<1>(s.onUpdate)(v[0]); break;
-    case 2: std::get<2>(s.onUpdate)(Vector2(v[0], v[1])); break;
-    case 3: std::get<3>(s.onUpdate)(Vector3(v[0], v[1], v[2])); break;
-    case 4: std::get<4>(s.onUpdate)(Color(v[0], v[1], v[2], v[3])); break;
+  const UpdateFn& fn = extraOf(s).onUpdate;
+  switch (fn.index()) {
+    case 1: std::get<1>(fn)(v[0]); break;
+    case 2: std::get<2>(fn)(Vector2(v[0], v[1])); break;
+    case 3: std::get<3>(fn)(Vector3(v[0], v[1], v[2])); break;
+    case 4: std::get<4>(fn)(Color(v[0], v[1], v[2], v[3])); break;
     default: break;
   }
 }
 
 TweenRecord* recordOf(const Slot& s) {
   auto& p = pool();
-  if (s.record < 0 || s.record >= static_cast<int>(p.records.size())) return nullptr;
-  return &p.records[s.record];
+  const int record = extraOf(s).record;
+  if (record < 0 || record >= static_cast<int>(p.records.size())) return nullptr;
+  return &p.records[record];
 }
 
 Slot* slotFor(std::uint32_t index, std::uint32_t generation) {
   auto& p = pool();
   if (index >= p.slots.size()) return nullptr;
   Slot& s = p.slots[index];
-  return s.live && s.generation == generation ? &s : nullptr;  // ids never repeat, nor do (slot, generation) within a pool's life
+  return s.live && p.extras[index].generation == generation ? &s : nullptr;  // ids never repeat, nor do (slot, generation) within a pool's life
 }
 
 void compact() {
@@ -166,11 +199,12 @@ void kill(Slot& s) {
   if (!s.live) return;
   auto& p = pool();
   s.live = false;
-  ++s.generation;
   s.owner = nullptr;
-  s.onUpdate = std::monostate{};
-  s.onComplete = nullptr;
-  s.name.clear();
+  Extra& x = extraOf(s);
+  ++x.generation;
+  x.onUpdate = std::monostate{};
+  x.onComplete = nullptr;
+  x.name.clear();
   --p.liveCount;
   p.dirty = true;
 }
@@ -194,12 +228,15 @@ TweenHandle start(GameObject* owner, TweenProperty property, const float* from, 
     p.free.pop_back();
   } else {
     index = static_cast<std::uint32_t>(p.slots.size());
-    p.slots.emplace_back();
+    p.slots.grow();
+    p.extras.grow();
   }
   Slot& s = p.slots[index];
-  const std::uint32_t generation = s.generation;
+  Extra& x = p.extras[index];
+  const std::uint32_t generation = x.generation;
   s = Slot{};
-  s.generation = generation;
+  x = Extra{};
+  x.generation = generation;
   s.index = index;
   s.owner = owner;
   s.hasOwner = owner != nullptr;
@@ -207,7 +244,7 @@ TweenHandle start(GameObject* owner, TweenProperty property, const float* from, 
   s.dims = static_cast<std::uint8_t>(dims);
   s.duration = duration > 0.0f ? duration : 0.0f;
   s.live = true;
-  s.id = p.nextId++;
+  x.id = p.nextId++;
   for (int i = 0; i < dims; ++i) s.to[i] = to[i];
   if (from) {
     for (int i = 0; i < dims; ++i) s.from[i] = from[i];
@@ -217,7 +254,7 @@ TweenHandle start(GameObject* owner, TweenProperty property, const float* from, 
   p.active.push_back(&s);
   if (p.recording) {
     TweenRecord r;
-    r.id = s.id;
+    r.id = x.id;
     r.target = owner ? owner->path() : std::string();
     r.property = tweenPropertyName(property);
     float current[4] = {0, 0, 0, 0};
@@ -228,10 +265,10 @@ TweenHandle start(GameObject* owner, TweenProperty property, const float* from, 
     r.from.assign(current, current + dims);
     r.to.assign(to, to + dims);
     r.duration = s.duration;
-    s.record = static_cast<int>(p.records.size());
+    x.record = static_cast<int>(p.records.size());
     p.records.push_back(std::move(r));
   }
-  return TweenHandle(index, generation, s.id);
+  return TweenHandle(index, generation, x.id);
 }
 
 // Advances one tween; returns true when it finished this step.
@@ -259,7 +296,7 @@ bool step(Slot& s, float dt) {
     if (eased == 1.0f)
       for (int i = 0; i < s.dims; ++i) v[i] = s.to[i];
     writeProperty(s, v);
-    if (s.onUpdate.index() != 0) {
+    if (s.hasOnUpdate) {
       callUpdate(s, v);
       if (!s.live) return false;
     }
@@ -301,12 +338,12 @@ const char* tweenPropertyName(TweenProperty property) {
 
 bool TweenHandle::isRunning() const {
   Slot* s = _id ? slotFor(_slot, _generation) : nullptr;
-  return s && s->id == _id;
+  return s && extraOf(*s).id == _id;
 }
 
 #define TWEEN_SLOT_OR_RETURN()                 \
   Slot* s = _id ? slotFor(_slot, _generation) : nullptr; \
-  if (!s || s->id != _id) return *this;        \
+  if (!s || extraOf(*s).id != _id) return *this; \
   TweenRecord* rec = recordOf(*s);             \
   (void)rec
 
@@ -377,35 +414,39 @@ TweenHandle& TweenHandle::setFrom(Color from) {
 
 TweenHandle& TweenHandle::setOnUpdate(std::function<void(float)> callback) {
   TWEEN_SLOT_OR_RETURN();
-  s->onUpdate = std::move(callback);
+  s->hasOnUpdate = callback != nullptr;
+  extraOf(*s).onUpdate = std::move(callback);
   return *this;
 }
 TweenHandle& TweenHandle::setOnUpdateVector2(std::function<void(Vector2)> callback) {
   TWEEN_SLOT_OR_RETURN();
-  s->onUpdate = std::move(callback);
+  s->hasOnUpdate = callback != nullptr;
+  extraOf(*s).onUpdate = std::move(callback);
   return *this;
 }
 TweenHandle& TweenHandle::setOnUpdateVector3(std::function<void(Vector3)> callback) {
   TWEEN_SLOT_OR_RETURN();
-  s->onUpdate = std::move(callback);
+  s->hasOnUpdate = callback != nullptr;
+  extraOf(*s).onUpdate = std::move(callback);
   return *this;
 }
 TweenHandle& TweenHandle::setOnUpdateColor(std::function<void(Color)> callback) {
   TWEEN_SLOT_OR_RETURN();
-  s->onUpdate = std::move(callback);
+  s->hasOnUpdate = callback != nullptr;
+  extraOf(*s).onUpdate = std::move(callback);
   return *this;
 }
 
 TweenHandle& TweenHandle::setOnComplete(std::function<void()> callback) {
   TWEEN_SLOT_OR_RETURN();
-  s->onComplete = std::move(callback);
+  extraOf(*s).onComplete = std::move(callback);
   return *this;
 }
 
 TweenHandle& TweenHandle::setName(std::string name) {
   TWEEN_SLOT_OR_RETURN();
   if (rec) rec->name = name;
-  s->name = std::move(name);
+  extraOf(*s).name = std::move(name);
   return *this;
 }
 
@@ -499,7 +540,7 @@ bool Tween::cancel(int id) {
   auto& p = pool();
   for (Slot* slot : p.active) {
     Slot& s = *slot;
-    if (s.live && s.id == id) {
+    if (s.live && extraOf(s).id == id) {
       kill(s);
       compact();
       return true;
@@ -528,7 +569,7 @@ int Tween::cancelByName(std::string_view name) {
   int n = 0;
   for (Slot* slot : p.active) {
     Slot& s = *slot;
-    if (s.live && s.name == name) {
+    if (s.live && extraOf(s).name == name) {
       kill(s);
       ++n;
     }
@@ -547,7 +588,7 @@ bool Tween::isTweening(int id) {
   if (id == 0) return false;
   auto& p = pool();
   for (const Slot* s : p.active)
-    if (s->live && s->id == id) return true;
+    if (s->live && extraOf(*s).id == id) return true;
   return false;
 }
 
@@ -561,7 +602,7 @@ bool Tween::isTweening(GameObject* owner) {
 bool Tween::isTweeningName(std::string_view name) {
   auto& p = pool();
   for (const Slot* s : p.active)
-    if (s->live && s->name == name) return true;
+    if (s->live && extraOf(*s).name == name) return true;
   return false;
 }
 
@@ -585,18 +626,13 @@ void Tween::update(float deltaTime, float unscaledDeltaTime) {
   const std::size_t n = p.active.size();
   // Owners lie scattered in memory: start fetching the slots and owners of the next tweens
   // while this one steps (the alive test and the transform write would otherwise stall).
-  constexpr std::size_t kSlotAhead = 12, kOwnerAhead = 6;
+  constexpr std::size_t kSlotAhead = 24, kOwnerAhead = 16;
   for (std::size_t k = 0; k < n; ++k) {
     if (k + kSlotAhead < n) __builtin_prefetch(p.active[k + kSlotAhead]);
     if (k + kOwnerAhead < n) {
-      if (GameObject* next = p.active[k + kOwnerAhead]->owner) {
-        // Its life token (the alive test) and its transform's position and change count.
-        const char* base = reinterpret_cast<const char*>(next);
-        const char* rt = reinterpret_cast<const char*>(&next->rectTransform());
-        __builtin_prefetch(base);
-        __builtin_prefetch(rt);
-        __builtin_prefetch(rt + sizeof(RectTransform) - 1);
-      }
+      // Its life token (the alive test) and its transform's position and change count share
+      // the object's first cache line.
+      if (GameObject* next = p.active[k + kOwnerAhead]->owner) __builtin_prefetch(next);
     }
     Slot& s = *p.active[k];
     if (!s.live) continue;
@@ -606,7 +642,7 @@ void Tween::update(float deltaTime, float unscaledDeltaTime) {
     }
     if (!step(s, s.ignoreTimeScale ? unscaledDeltaTime : deltaTime)) continue;
     // Finished: free the slot before the completion so that it can start new tweens.
-    std::function<void()> done = std::move(s.onComplete);
+    std::function<void()> done = std::move(extraOf(s).onComplete);
     kill(s);
     if (done) done();
   }
@@ -626,6 +662,7 @@ void Tween::sweepDestroyedOwners() {
 void Tween::reset() {
   auto& p = pool();
   p.slots.clear();
+  p.extras.clear();
   p.active.clear();
   p.free.clear();
   p.liveCount = 0;
@@ -640,7 +677,8 @@ void TweenRecorder::start() { pool().recording = true; }
 void TweenRecorder::stop() { pool().recording = false; }
 bool TweenRecorder::recording() { return pool().recording; }
 void TweenRecorder::clear() {
-  for (auto& s : pool().slots) s.record = -1;
+  auto& p = pool();
+  for (std::size_t i = 0; i < p.extras.size(); ++i) p.extras[i].record = -1;
   pool().records.clear();
 }
 const std::vector<TweenRecord>& TweenRecorder::records() { return pool().records; }

@@ -161,6 +161,31 @@ TEST_F(Tweens, ATweenBoundToADestroyedObjectNeverFires) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(Tweens, AHandleOutlivingItsTweenLeavesTheNextTweenInItsPlaceAlone) {
+  auto* o = GameObject::create("o");
+  auto finished = Tween::delayedCall(o, 0.0f, [] {});
+  tick(1);
+  ASSERT_FALSE(finished.isRunning());
+  int completions = 0;
+  auto next = Tween::delayedCall(o, 0.2f, [&] { ++completions; });  // takes the freed place
+  finished.setName("stale").setOnComplete([&] { completions += 100; }).setDelay(5.0f);
+  EXPECT_EQ(Tween::cancelByName("stale"), 0);
+  EXPECT_FALSE(Tween::cancel(finished.id()));
+  EXPECT_TRUE(next.isRunning());
+  tick(3);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(Tweens, AnEmptyUpdateCallbackIsNoCallback) {
+  auto* o = GameObject::create("o");
+  int completions = 0;
+  Tween::value(o, 0.0f, 1.0f, 0.2f).setOnUpdate({}).setOnComplete([&] { ++completions; });
+  Tween::value(o, Vector2(0, 0), Vector2(1, 1), 0.2f).setOnUpdateVector2({});
+  tick(3);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(Tween::count(), 0);
+}
+
 TEST_F(Tweens, RepeatAndPingPong) {
   auto* o = GameObject::create("o");
   std::vector<float> seen;
