@@ -1,5 +1,7 @@
 #include "game/events/event_context.h"
 
+#include "platform/json/json_record.h"
+
 #include "game/data/user_info.h"
 
 namespace com::ostrevan::events {
@@ -28,6 +30,15 @@ data::EventProgressContext* EventContext::getProgress() {
     case EventType::Attendance: return &progress._attendanceEventProgress;
     default: return nullptr;
   }
+}
+
+const EventPayloadContext* EventContext::getPayload() {
+  if (_payload) return _payload.get();
+  if (payload.empty()) return nullptr;
+  auto read = std::make_shared<EventPayloadContext>();
+  if (!platform::json::readInto(*read, payload).empty()) return nullptr;
+  _payload = std::move(read);
+  return _payload.get();
 }
 
 }  // namespace com::ostrevan::events

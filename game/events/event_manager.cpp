@@ -104,6 +104,12 @@ std::vector<EventContext*> EventManager::getEventsByLocation(data::Location loca
   return {};
 }
 
+EventContext* EventManager::findLiveEvent(const std::string& name) {
+  for (auto& event : _liveEvents)
+    if (event.name == name) return &event;
+  return nullptr;
+}
+
 void EventManager::addEvents() {
   // The room table points into the live table, which may grow here.
   locationEvents.clear();

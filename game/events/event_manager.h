@@ -68,6 +68,8 @@ class EventManager {
   /// The live events the lobby carousel shows (none until the carousel is in).
   std::vector<EventContext> activeCarouselEvents() const { return {}; }
   const std::vector<EventContext>& liveEvents() const { return _liveEvents; }
+  /// The live event of that name; none when there is none.
+  EventContext* findLiveEvent(const std::string& name);
   std::vector<EventContext>& liveEvents() { return _liveEvents; }
 
  private:

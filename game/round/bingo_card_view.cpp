@@ -12,12 +12,13 @@
 #include "engine/ui/text.h"
 #include "game/data/location_context.h"
 #include "game/data/settings_context.h"
+#include "game/events/event_context.h"
+#include "game/events/event_manager.h"
 #include "game/progression/achievement_manager.h"
 #include "game/progression/boost_manager.h"
 #include "game/round/bingo_board.h"
 #include "game/round/bingo_game.h"
 #include "game/round/bingo_square_daub_view.h"
-#include "game/round/round_event_squares.h"
 #include "game/round/special_square_view.h"
 #include "game/shell/ftux.h"
 #include "game/shell/main_game.h"
@@ -206,16 +207,12 @@ void BingoSquareView::setSpecialSquare(Type type, float delay, bool instant) {
 void BingoSquareView::bindEvent(BingoSquareEvent& view) {
   BingoSquare* r = record();
   if (!r) return;
-  view.setEvent(nullptr, r->eventCurrencyIndex(), r->eventCurrencyAmount());
-  auto& events = RoundEventSquares::instance();
-  std::string name = events.currencyDisplayName ? events.currencyDisplayName(r->eventName(), r->eventCurrencyIndex()) : "";
-  view.setCurrency(name, "");
-  if (!events.currencySprite) return;
-  // The picture may come after a download, or after the view is gone.
-  engine::Handle<BingoSquareEvent> target(&view);
-  events.currencySprite(r->eventName(), r->eventCurrencyIndex(), [target](std::string sprite) {
-    if (auto* v = target.get()) v->applyCurrencySprite(sprite);
-  });
+  // The square keeps its own copy of the event, so a later change of the live table cannot
+  // pull its currency from under it.
+  std::shared_ptr<events::EventContext> event;
+  if (auto* live = events::EventManager::instance().findLiveEvent(r->eventName()))
+    event = std::make_shared<events::EventContext>(*live);
+  view.setEvent(std::move(event), r->eventCurrencyIndex(), r->eventCurrencyAmount());
 }
 
 void BingoSquareView::handleSpecialSquare() {

@@ -35,12 +35,6 @@ struct RoundEventSquares {
   /// Adds currency to the event's saved progress and saves it; false when the event has no
   /// progress record (the gain is then dropped).
   std::function<bool(const std::string& eventName, int currencyIndex, int amount)> addCurrency;
-  /// What a currency square shows: the currency's display name and the name of its picture,
-  /// which may arrive later (the callback runs then, with "" when there is none). Unset: the
-  /// square shows its own picture and no name.
-  std::function<std::string(const std::string& eventName, int currencyIndex)> currencyDisplayName;
-  std::function<void(const std::string& eventName, int currencyIndex, std::function<void(std::string)> done)>
-      currencySprite;
 
   /// Whether an event may lay squares in a room: not limited to other rooms, and not finished.
   static bool keep(const Event& event, data::Location room);

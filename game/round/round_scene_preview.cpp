@@ -23,6 +23,16 @@ int g_cards = 4;
 
 using Type = BingoSquare::SpecialSquareType;
 
+/// The state machine the preview plays under. A preview loaded over another finds the old
+/// scene's state machine on its way out; it makes a live one of its own.
+void makeShell() {
+  auto* current = system::MainGame::instance();
+  if (current && current->alive() && current->gameObject()->alive()) return;
+  engine::GameObject* shell = engine::GameObject::create("MainGame");
+  shell->addComponent<system::PopupManager>();
+  shell->addComponent<system::MainGame>();
+}
+
 /// Starts the round on its first frame and plays it: special squares when play starts, and
 /// every called number daubed half a second after its call.
 class PreviewDriver : public engine::Component {
@@ -98,11 +108,7 @@ void buildPreviewScene(engine::Scene&) { RoundScenePreview::build(g_cards); }
 }  // namespace
 
 engine::GameObject* RoundScenePreview::build(int cards) {
-  if (!system::MainGame::instance()) {
-    engine::GameObject* shell = engine::GameObject::create("MainGame");
-    shell->addComponent<system::PopupManager>();
-    shell->addComponent<system::MainGame>();
-  }
+  makeShell();
   engine::GameObject* driver = engine::GameObject::create("RoundPreview");
   driver->addComponent<PreviewDriver>()->cards = cards;
   return driver;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/tween.h"
+#include "engine/render/sprite_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/material.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "game/data/location_context.h"
+#include "game/events/event_context.h"
 #include "game/progression/achievement_manager.h"
 #include "game/round/bingo_card_view.h"
 #include "game/round/bingo_game.h"
@@ -342,15 +344,20 @@ void BingoSquareEvent::setEvent(std::shared_ptr<events::EventContext> eventConte
   _eventContext = std::move(eventContext);
   _eventValue = amount;
   _currencyIndex = currencyIndex;
-}
-
-void BingoSquareEvent::setCurrency(std::string displayName, std::string spriteName) {
-  _displayName = std::move(displayName);
-  applyCurrencySprite(spriteName);
+  const events::EventPayloadContext* payload = _eventContext ? _eventContext->getPayload() : nullptr;
+  if (!payload || currencyIndex < 0 || currencyIndex >= static_cast<int>(payload->currencies.size())) return;
+  const events::EventCurrencyContext& currency = payload->currencies[static_cast<std::size_t>(currencyIndex)];
+  _displayName = currency.displayName();
+  // The picture may come after a download, or after the view is gone.
+  engine::Handle<BingoSquareEvent> self(this);
+  currency.getCurrencySprite([self](std::string sprite) {
+    if (auto* view = self.get()) view->applyCurrencySprite(sprite);
+  });
 }
 
 void BingoSquareEvent::applyCurrencySprite(const std::string& spriteName) {
-  if (spriteName.empty()) return;
+  if (spriteName.empty() || !engine::render::SpriteRegistry::instance().find(spriteName)) return;
+  if (_particleSystemRenderer) _particleSystemRenderer->sprite = spriteName;
   for (engine::GameObject* icon : {_foregroundIcon, _backgroundIcon}) {
     if (!icon) continue;
     if (auto* image = icon->getComponent<engine::ui::Image>()) image->setSprite(spriteName);

@@ -143,10 +143,10 @@ class BingoSquareEpicStamp : public BingoSquareBase {
 
 class BingoSquareEvent : public BingoSquareBase {
  public:
+  /// Stores the event, the currency and the amount; with the event's payload it takes the
+  /// currency's display name and asks for its picture, which may come later. Without an event,
+  /// a payload or that currency the square keeps the template's pictures and shows no name.
   void setEvent(std::shared_ptr<events::EventContext> eventContext, int currencyIndex, int amount);
-  /// The currency's display name (underscores as blanks) and its picture; an empty picture
-  /// keeps the template's.
-  void setCurrency(std::string displayName, std::string spriteName);
   void AnimateSetSquare(float delay, bool instant) override;
   void HandleSelectSquare(BingoSquareView* square) override;
   /// The daub's currency text, composed from the amount and the currency's display name.
@@ -154,9 +154,10 @@ class BingoSquareEvent : public BingoSquareBase {
 
   engine::ui::ParticleSystem* _particleSystemRenderer = nullptr;
   int eventValue() const { return _eventValue; }
-  /// Shows a currency picture that arrived (possibly after a download); an empty name keeps
-  /// the template's pictures.
+  /// Shows a currency picture that arrived (possibly after a download); an empty name, or one
+  /// no sprite answers to, keeps the template's pictures.
   void applyCurrencySprite(const std::string& spriteName);
+  const std::string& displayName() const { return _displayName; }
 
  private:
   int _eventValue = 0;

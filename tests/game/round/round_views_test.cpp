@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/pointer_driver.h"
+#include "engine/render/sprite_registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/material.h"
 #include "engine/ui/particle_system.h"
 #include "engine/ui/text.h"
+#include "game/events/event_context.h"
+#include "game/events/event_manager.h"
 #include "game/round/bingo_square_daub_view.h"
 #include "game/round/special_square_view.h"
 #include "round_scene_fixture.h"
@@ -232,6 +235,56 @@ TEST_F(RoundViewsTest, AStampRankOutsideItsKindKeepsTheTemplatesBurst) {
     }
     ++position;
   }
+}
+
+TEST_F(RoundViewsTest, AnEventSquareWearsItsCurrencysPictureOrKeepsItsOwnLook) {
+  using com::ostrevan::events::EventContext;
+  using com::ostrevan::events::EventManager;
+  using com::ostrevan::round::BingoSquareEvent;
+  auto& registry = engine::render::SpriteRegistry::instance();
+  registry.registerBuilder("Events/Gold_Egg", [] {
+    engine::render::Sprite s;
+    s.bitmap = std::make_shared<engine::render::Bitmap>(4, 4);
+    return s;
+  });
+  EventContext hatch;
+  hatch.name = "Hatch";
+  hatch.payload =
+      R"({"_currencies": [{"_name": "Gold_Egg"}, {"_name": "Ruby", "_iconUrl": "http://127.0.0.1:1/ruby.png"},)"
+      R"( {"_name": "<b>Shell</b>"}]})";
+  auto& manager = EventManager::instance();
+  manager.eventSaveContext.events = {hatch};
+  manager.addEvents();
+
+  struct Case {
+    const char* event;
+    int currency;
+    const char* picture;
+    const char* name;
+  };
+  // A picture that does not come (a failed download, no built-in one), an event that is gone and
+  // a currency the payload lacks all leave the square's own look; the round goes on.
+  const Case cases[] = {{"Hatch", 0, "Events/Gold_Egg", "Gold Egg"},
+                        {"Hatch", 1, "round_icon_event", "Ruby"},
+                        {"Hatch", 2, "round_icon_event", "<b>Shell</b>"},
+                        {"Gone", 0, "round_icon_event", ""},
+                        {"Hatch", 7, "round_icon_event", ""}};
+  int position = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.event << " currency " << c.currency);
+    while (position == 12 || card(1)->square(position)->SpecialType() != Type::NONE) ++position;
+    ASSERT_LT(position, 25);
+    game->board(1).setEventSquare(position, c.event, c.currency, 3, 0.0f, true);
+    auto* view = dynamic_cast<BingoSquareEvent*>(card(1)->square(position)->specialObject());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(spriteOf(view->_foregroundIcon), c.picture);
+    EXPECT_EQ(spriteOf(view->_backgroundIcon), c.picture);
+    EXPECT_EQ(view->displayName(), c.name);
+    ++position;
+  }
+  // The currency's name goes into the daub text as written, never as markup.
+  EXPECT_EQ(BingoSquareEvent::currencyText(3, "<b>Shell</b>").find("<b>"), std::string::npos);
+  EventManager::dropInstance();
 }
 
 }  // namespace
