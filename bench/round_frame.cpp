@@ -42,7 +42,6 @@ struct BusyRound {
     com::ostrevan::round::RoundScenePreview::build(4);
     // Into play, with a few balls called and daubed.
     for (int i = 0; i < 60 * 20; ++i) engine::Engine::tick(kFrame);
-    game = BingoGame::instance();
   }
   ~BusyRound() {
     engine::render::RenderSystem::stop();
@@ -52,7 +51,9 @@ struct BusyRound {
 
   /// Every card wins a line at once (a different one each time), with its burst.
   void celebrate() {
-    if (!game) return;
+    // Asked each time: a long run outlives a round, and the next round has its own controller.
+    BingoGame* game = BingoGame::instance();
+    if (!game || static_cast<int>(game->boards().size()) < game->numberOfCards()) return;
     for (int c = 0; c < game->numberOfCards(); ++c) {
       BingoBoard& board = game->board(c);
       BingoBoard::Positions line;
@@ -64,18 +65,18 @@ struct BusyRound {
     ++round;
   }
 
-  BingoGame* game = nullptr;
   int round = 0;
 };
 
 void roundFrame(benchmark::State& state, bool headless) {
   BusyRound busy(headless);
-  if (!busy.game) {
+  if (!BingoGame::instance()) {
     state.SkipWithError("the round did not start");
     return;
   }
   int frame = 0;
   int particles = 0;
+  double repainted = 0;
   for (auto _ : state) {
     // A new celebration every 1.6 s keeps every card busy for the whole run.
     if (frame++ % 96 == 0) busy.celebrate();
@@ -85,23 +86,32 @@ void roundFrame(benchmark::State& state, bool headless) {
       for (auto* p : engine::GameObject::findInScenes("Round")->getComponentsInChildren<engine::ui::ParticleSystem>())
         particles += p->particleCount();
     }
+    repainted += engine::render::RenderSystem::lastRepaintShare();
   }
   state.counters["particles"] = particles;
+  state.counters["repainted"] = benchmark::Counter(repainted, benchmark::Counter::kAvgIterations);
   state.counters["windowed"] = engine::render::RenderSystem::headless() ? 0 : 1;
 }
 
 // The same four-card round between celebrations: the screen at rest, balls still called.
 void BM_RoundFrameWindowedAtRest(benchmark::State& state) {
   BusyRound round(false);
-  for (auto _ : state) engine::Engine::tick(kFrame);
+  double repainted = 0;
+  for (auto _ : state) {
+    engine::Engine::tick(kFrame);
+    repainted += engine::render::RenderSystem::lastRepaintShare();
+  }
+  state.counters["repainted"] = benchmark::Counter(repainted, benchmark::Counter::kAvgIterations);
   state.counters["windowed"] = engine::render::RenderSystem::headless() ? 0 : 1;
 }
 
 void BM_RoundFrameWindowed(benchmark::State& state) { roundFrame(state, false); }
 void BM_RoundFrameHeadless(benchmark::State& state) { roundFrame(state, true); }
 
-BENCHMARK(BM_RoundFrameWindowedAtRest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RoundFrameWindowed)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_RoundFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// A fixed stretch of the round (15 s of play after the 20 s run-in) for every variant, so they
+// time the same frames and the round is still in play at the end.
+BENCHMARK(BM_RoundFrameWindowedAtRest)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_RoundFrameWindowed)->Unit(benchmark::kMillisecond)->Iterations(900);
+BENCHMARK(BM_RoundFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(900);
 
 }  // namespace

@@ -207,11 +207,20 @@ void RenderSystem::pumpEvents() {
     if (e.type == SDL_QUIT) Engine::requestQuit();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       Screen::setSize(s.window->width(), s.window->height());
+    // The kept frame lives in a render target; a driver that lost them needs a whole repaint.
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) s.window->invalidate();
     if (s.handler)
       s.handler(e);
     else
       forwardToInput(e, s.window->window(), s.window->width(), s.window->height());
   }
+}
+
+double RenderSystem::lastRepaintShare() {
+  System& s = sys();
+  if (!s.window) return 0.0;
+  const long long all = static_cast<long long>(s.window->width()) * s.window->height();
+  return all > 0 ? static_cast<double>(s.window->lastFrame().pixels) / static_cast<double>(all) : 0.0;
 }
 
 void RenderSystem::setEventHandler(EventHandler handler) { sys().handler = std::move(handler); }

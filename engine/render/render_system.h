@@ -48,6 +48,10 @@ class RenderSystem {
   using EventHandler = std::function<void(const SDL_Event&)>;
   static void setEventHandler(EventHandler handler);
 
+  /// The share of the window the last frame repainted (0 when nothing changed, 1 for a whole
+  /// repaint); 0 without a window.
+  static double lastRepaintShare();
+
   /// The background drawn under every canvas.
   static constexpr Rgba kClearColor = Rgba::hex(0x2B0F4C);
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -32,6 +34,65 @@ Bitmap bleedEdges(const Bitmap& src) {
   return out;
 }
 
+constexpr int kTile = 32;                 // changes are tracked on a grid of this many pixels
+constexpr std::size_t kLookAhead = 32;    // commands searched ahead to resynchronise two lists
+constexpr std::size_t kMaxRegions = 8;
+
+ClipRect intersect(const ClipRect& a, const ClipRect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+ClipRect unite(const ClipRect& a, const ClipRect& b) {
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+bool operator==(const ClipRect& a, const ClipRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+long long area(const ClipRect& r) { return static_cast<long long>(r.w) * r.h; }
+bool overlaps(const ClipRect& a, const ClipRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+/// The pixels a command can touch, a pixel wider all round for filtering; false when none.
+bool commandBounds(const RenderList& list, const DrawCommand& c, ClipRect& out) {
+  float x0, y0, x1, y1;
+  if (c.quad) {
+    x0 = c.dst[0], y0 = c.dst[1], x1 = c.dst[0] + c.dst[2], y1 = c.dst[1] + c.dst[3];
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+  } else {
+    if (c.vertexCount <= 0) return false;
+    x0 = y0 = 1e30f, x1 = y1 = -1e30f;
+    for (int i = 0; i < c.vertexCount; ++i) {
+      const DrawVertex& v = list.vertices[static_cast<std::size_t>(c.firstVertex + i)];
+      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+  }
+  // Far off screen coordinates are clamped before they meet an int.
+  auto px = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+  out = ClipRect{px(std::floor(x0)) - 1, px(std::floor(y0)) - 1, 0, 0};
+  out.w = px(std::ceil(x1)) + 1 - out.x;
+  out.h = px(std::ceil(y1)) + 1 - out.y;
+  if (c.clip >= 0) out = intersect(out, list.clips[static_cast<std::size_t>(c.clip)]);
+  return out.w > 0 && out.h > 0;
+}
+
+bool sameCommand(const RenderList& la, const DrawCommand& a, const RenderList& lb, const DrawCommand& b) {
+  if (a.texture != b.texture || !(a.color == b.color) || a.quad != b.quad) return false;
+  if ((a.clip < 0) != (b.clip < 0)) return false;
+  if (a.clip >= 0 && !(la.clips[static_cast<std::size_t>(a.clip)] == lb.clips[static_cast<std::size_t>(b.clip)]))
+    return false;
+  if (a.quad) return std::equal(a.src, a.src + 4, b.src) && std::equal(a.dst, a.dst + 4, b.dst);
+  if (a.vertexCount != b.vertexCount) return false;
+  for (int i = 0; i < a.vertexCount; ++i) {
+    const DrawVertex& u = la.vertices[static_cast<std::size_t>(a.firstVertex + i)];
+    const DrawVertex& v = lb.vertices[static_cast<std::size_t>(b.firstVertex + i)];
+    if (u.x != v.x || u.y != v.y || u.u != v.u || u.v != v.v) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(int width, int height, const std::string& title,
@@ -51,6 +112,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(int width, int height, co
   if (!r->_renderer) r->_renderer = SDL_CreateRenderer(r->_window, -1, SDL_RENDERER_SOFTWARE);
   if (!r->_renderer) return fail("no renderer for the window");
   SDL_SetRenderDrawBlendMode(r->_renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  r->_retained = SDL_GetRendererInfo(r->_renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   return r;
 }
 
@@ -70,6 +133,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, t] : _textures) SDL_DestroyTexture(t);
   if (_white) SDL_DestroyTexture(_white);
+  if (_frame) SDL_DestroyTexture(_frame);
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_surface) SDL_FreeSurface(_surface);
   if (_window) SDL_DestroyWindow(_window);
@@ -132,27 +196,34 @@ void SdlRenderer::dropTextures(const std::vector<std::uint64_t>& ids) {
     }
 }
 
-void SdlRenderer::draw(const RenderList& list, Rgba clear) {
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(_renderer);
-  int clip = -1;
+void SdlRenderer::play(const RenderList& list, const ClipRect* region) {
+  int clip = -2;  // no command has it, so the first one sets its clip
+  bool hidden = false;
   std::vector<SDL_Vertex> verts;
   for (const DrawCommand& c : list.commands) {
     if (c.clip != clip) {
       clip = c.clip;
-      if (clip < 0) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-      } else {
-        const ClipRect& cr = list.clips[static_cast<std::size_t>(clip)];
-        SDL_Rect r{cr.x, cr.y, cr.w, cr.h};
-        if (r.w <= 0 || r.h <= 0) continue;  // nothing of a fully clipped subtree shows
-        SDL_RenderSetClipRect(_renderer, &r);
+      ClipRect r;
+      bool limited = false;
+      if (clip >= 0) {
+        r = list.clips[static_cast<std::size_t>(clip)];
+        limited = true;
+      }
+      if (region) {
+        r = limited ? intersect(r, *region) : *region;
+        limited = true;
+      }
+      // SDL takes an empty clip rectangle as no clip at all, so a fully clipped run is skipped here.
+      hidden = limited && (r.w <= 0 || r.h <= 0);
+      if (!hidden) {
+        SDL_Rect sr{r.x, r.y, r.w, r.h};
+        SDL_RenderSetClipRect(_renderer, limited ? &sr : nullptr);
       }
     }
-    if (clip >= 0) {
-      const ClipRect& cr = list.clips[static_cast<std::size_t>(clip)];
-      if (cr.w <= 0 || cr.h <= 0) continue;
+    if (hidden) continue;
+    if (region) {
+      ClipRect b;
+      if (!commandBounds(list, c, b) || !overlaps(b, *region)) continue;
     }
     SDL_Texture* t = texture(c.texture, c.bitmap);
     if (!t) continue;
@@ -177,7 +248,167 @@ void SdlRenderer::draw(const RenderList& list, Rgba clear) {
     }
   }
   SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+bool SdlRenderer::ensureFrameTexture() {
+  const int w = width(), h = height();
+  if (_frame && _frameW == w && _frameH == h) return true;
+  if (_frame) SDL_DestroyTexture(_frame);
+  _lastValid = false;
+  _frame = w > 0 && h > 0 ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                          : nullptr;
+  if (!_frame) {
+    // Without a texture to keep the frame in, every frame is drawn whole, as before.
+    Log::warning("the window repaints every frame whole: no frame texture of {} x {}: {}", w, h, SDL_GetError());
+    _retained = false;
+    return false;
+  }
+  _frameW = w, _frameH = h;
+  SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(_frame, SDL_ScaleModeNearest);
+  return true;
+}
+
+bool SdlRenderer::changedRegions(const RenderList& list, Rgba clear, std::vector<ClipRect>& regions) const {
+  if (!(clear == _lastClear)) return false;
+  const int W = _frameW, H = _frameH;
+  const int gw = (W + kTile - 1) / kTile, gh = (H + kTile - 1) / kTile;
+  std::vector<std::uint8_t> dirty(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
+  auto mark = [&](const RenderList& l, const DrawCommand& c) {
+    ClipRect b;
+    if (!commandBounds(l, c, b)) return;
+    b = intersect(b, ClipRect{0, 0, W, H});
+    if (b.w <= 0 || b.h <= 0) return;
+    for (int ty = b.y / kTile; ty <= (b.y + b.h - 1) / kTile; ++ty)
+      for (int tx = b.x / kTile; tx <= (b.x + b.w - 1) / kTile; ++tx)
+        dirty[static_cast<std::size_t>(ty) * gw + static_cast<std::size_t>(tx)] = 1;
+  };
+  // Walks both lists side by side; where they part, looks a little ahead for where they meet
+  // again, so a command added or removed in the middle marks only itself.
+  const auto& a = _last.commands;
+  const auto& b = list.commands;
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (sameCommand(_last, a[i], list, b[j])) {
+      ++i, ++j;
+      continue;
+    }
+    std::size_t skipNew = 0, skipOld = 0;
+    for (std::size_t k = 1; k <= kLookAhead && !skipNew && !skipOld; ++k) {
+      if (j + k < b.size() && sameCommand(_last, a[i], list, b[j + k])) skipNew = k;
+      else if (i + k < a.size() && sameCommand(_last, a[i + k], list, b[j])) skipOld = k;
+    }
+    if (skipNew) {
+      for (std::size_t k = 0; k < skipNew; ++k) mark(list, b[j + k]);
+      j += skipNew;
+    } else if (skipOld) {
+      for (std::size_t k = 0; k < skipOld; ++k) mark(_last, a[i + k]);
+      i += skipOld;
+    } else {
+      mark(_last, a[i++]);
+      mark(list, b[j++]);
+    }
+  }
+  for (; i < a.size(); ++i) mark(_last, a[i]);
+  for (; j < b.size(); ++j) mark(list, b[j]);
+
+  // Runs of changed tiles row by row, joined with the same run of the row above.
+  regions.clear();
+  std::vector<std::size_t> open;  // regions that reach the previous row
+  for (int ty = 0; ty < gh; ++ty) {
+    std::vector<std::size_t> next;
+    for (int tx = 0; tx < gw;) {
+      if (!dirty[static_cast<std::size_t>(ty) * gw + static_cast<std::size_t>(tx)]) {
+        ++tx;
+        continue;
+      }
+      int start = tx;
+      while (tx < gw && dirty[static_cast<std::size_t>(ty) * gw + static_cast<std::size_t>(tx)]) ++tx;
+      ClipRect run{start * kTile, ty * kTile, std::min(W, tx * kTile) - start * kTile,
+                   std::min(H, (ty + 1) * kTile) - ty * kTile};
+      bool joined = false;
+      for (std::size_t o : open) {
+        ClipRect& r = regions[o];
+        if (r.x == run.x && r.w == run.w && r.y + r.h == run.y) {
+          r.h += run.h;
+          next.push_back(o);
+          joined = true;
+          break;
+        }
+      }
+      if (!joined) {
+        next.push_back(regions.size());
+        regions.push_back(run);
+      }
+    }
+    open.swap(next);
+  }
+  // Every region plays the whole list again, so many small ones cost more than a few larger:
+  // join the pairs that add the least area until few are left.
+  while (regions.size() > kMaxRegions) {
+    std::size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (std::size_t x = 0; x < regions.size(); ++x)
+      for (std::size_t y = x + 1; y < regions.size(); ++y) {
+        long long grow = area(unite(regions[x], regions[y])) - area(regions[x]) - area(regions[y]);
+        if (best < 0 || grow < best) best = grow, bi = x, bj = y;
+      }
+    regions[bi] = unite(regions[bi], regions[bj]);
+    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  // Overlaps left by joining would be painted twice, which is harmless but wasted; a region
+  // inside another is dropped.
+  for (std::size_t x = 0; x < regions.size(); ++x)
+    for (std::size_t y = 0; y < regions.size(); ++y)
+      if (x != y && intersect(regions[x], regions[y]) == regions[y]) {
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(y));
+        if (y < x) --x;
+        --y;
+      }
+  long long total = 0;
+  for (const ClipRect& r : regions) total += area(r);
+  return total * 4 < static_cast<long long>(W) * H * 3;  // most of the screen: repaint it whole
+}
+
+void SdlRenderer::draw(const RenderList& list, Rgba clear) {
+  if (!_retained || !ensureFrameTexture()) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+    play(list, nullptr);
+    SDL_RenderFlush(_renderer);
+    _stats = FrameStats{true, 0, static_cast<long long>(width()) * height()};
+    return;
+  }
+  std::vector<ClipRect> regions;
+  const bool partial = _lastValid && changedRegions(list, clear, regions);
+  SDL_SetRenderTarget(_renderer, _frame);
+  SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+  if (!partial) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderClear(_renderer);
+    play(list, nullptr);
+    _stats = FrameStats{true, 0, static_cast<long long>(_frameW) * _frameH};
+  } else {
+    _stats = FrameStats{false, static_cast<int>(regions.size()), 0};
+    for (const ClipRect& r : regions) {
+      // SDL's clear ignores the clip rectangle, so the region is cleared by an opaque fill.
+      SDL_Rect sr{r.x, r.y, r.w, r.h};
+      SDL_RenderSetClipRect(_renderer, &sr);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(_renderer, &sr);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      play(list, &r);
+      _stats.pixels += area(r);
+    }
+  }
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
   SDL_RenderFlush(_renderer);
+  _last = list;
+  _lastClear = clear;
+  _lastValid = true;
 }
 
 void SdlRenderer::present() {

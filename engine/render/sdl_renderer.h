@@ -2,6 +2,12 @@
 // Plays draw lists through SDL_Renderer, into a window or into a surface in memory (the
 // software renderer, which needs no display: screenshots of headless runs use it). Textures
 // are uploaded once per sprite or text id and kept until the id is dropped.
+//
+// A window keeps its last frame in a texture and repaints only where this frame's list
+// differs from the last one: most of a screen stands still from frame to frame, and filling
+// every pixel again is what costs most on a software GL driver. Inside a repainted region
+// every command that touches it is played again in order, so the pixels come out as a full
+// repaint would draw them.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +44,18 @@ class SdlRenderer {
 
   /// Clears to a colour and plays the list (no present).
   void draw(const RenderList& list, Rgba clearColor = Rgba::hex(0x000000));
+  /// The next draw repaints everything (after the driver lost its render targets).
+  void invalidate() { _lastValid = false; }
+
+  /// What the last draw repainted.
+  struct FrameStats {
+    bool full = true;        ///< everything, from a clear
+    int regions = 0;         ///< rectangles repainted when not everything
+    long long pixels = 0;    ///< pixels inside them (the whole area for a full repaint)
+  };
+  const FrameStats& lastFrame() const { return _stats; }
+  /// Whether draws repaint only what changed (windows whose renderer can draw into textures).
+  bool retained() const { return _retained; }
   /// Shows what was drawn (windows only).
   void present();
   /// What is on the drawing area now, top row first.
@@ -58,7 +76,21 @@ class SdlRenderer {
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unordered_map<std::uint64_t, SDL_Texture*> _textures;
+  /// Plays `list` limited to `region` (nullptr: everywhere).
+  void play(const RenderList& list, const ClipRect* region);
+  /// Where the list differs from the last frame's, as a few rectangles; false when the
+  /// whole area must be repainted.
+  bool changedRegions(const RenderList& list, Rgba clear, std::vector<ClipRect>& regions) const;
+  bool ensureFrameTexture();
+
   SDL_Texture* _white = nullptr;
+  bool _retained = false;
+  SDL_Texture* _frame = nullptr;  // the last frame of a retained window
+  int _frameW = 0, _frameH = 0;
+  RenderList _last;
+  Rgba _lastClear;
+  bool _lastValid = false;
+  FrameStats _stats;
   bool _videoInit = false;
   bool _loggedUploadFailure = false;
 };
