@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_registry.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/material.h"
 #include "engine/ui/rect_math.h"
@@ -82,6 +83,9 @@ TEST_F(SpritesAndLinesTest, CanvasImageShowsTheRenderersSpriteAtItsOwnSize) {
   EXPECT_EQ(ui->sprite(), "test/wide");
   EXPECT_EQ(RectMath::size(*ui->gameObject()), (Vector2{40, 20}));
   EXPECT_FALSE(ui->usingWhiteBackup());
+  const auto drawn = engine::ui::DrawList::collect();
+  EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [&](const auto& item) { return item.graphic == ui; }), 1)
+      << "the canvas draws it like any image";
 
   // Whatever changes on the renderer (an animation, a script) shows by the next frame.
   auto glow = std::make_shared<engine::ui::Material>("Glow", "sheen");
