@@ -6,35 +6,35 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+Component::Component(const Component& other) : Object(other) { _f.enabled = other._f.enabled; }
 
 Component::~Component() = default;
 
 RectTransform& Component::rectTransform() const { return _gameObject->rectTransform(); }
 
 void Component::setEnabled(bool enabled) {
-  if (_enabled == enabled) return;
-  _enabled = enabled;
-  if (!alive() || !_gameObject || !_gameObject->activeInHierarchy() || !_awoken) return;
+  if (_f.enabled == enabled) return;
+  _f.enabled = enabled;
+  if (!alive() || !_gameObject || !_gameObject->activeInHierarchy() || !_f.awoken) return;
   if (enabled) {
     EngineAccess::activate(this);
-  } else if (_enableCalled) {
-    _enableCalled = false;
+  } else if (_f.enableCalled) {
+    _f.enableCalled = false;
     onDisable();
   }
 }
 
 bool Component::isActiveAndEnabled() const {
-  return alive() && _enabled && _gameObject && _gameObject->activeInHierarchy();
+  return alive() && _f.enabled && _gameObject && _gameObject->activeInHierarchy();
 }
 
 void Component::update() {
-  _noUpdate = true;
+  _f.noUpdate = true;
   detail::state().listsDirty = true;
 }
 
 void Component::lateUpdate() {
-  _noLateUpdate = true;
+  _f.noLateUpdate = true;
   detail::state().listsDirty = true;
 }
 

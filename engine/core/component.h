@@ -33,7 +33,7 @@ class Component : public Object {
   GameObject* gameObject() const { return _gameObject; }
   RectTransform& rectTransform() const;
 
-  bool enabled() const { return _enabled; }
+  bool enabled() const { return _f.enabled; }
   /// Disabling calls onDisable (if it was enabled and active); enabling calls onEnable and
   /// schedules start if the component never started.
   void setEnabled(bool enabled);
@@ -77,15 +77,20 @@ class Component : public Object {
   friend struct EngineAccess;
 
   GameObject* _gameObject = nullptr;
-  bool _enabled : 1 = true;
-  bool _awoken : 1 = false;
-  bool _enableCalled : 1 = false;  // onEnable ran and onDisable has not yet
-  bool _started : 1 = false;
-  bool _startQueued : 1 = false;
-  bool _destroyed : 1 = false;
-  bool _noUpdate : 1 = false;      // the base update ran: nothing to do per frame
-  bool _noLateUpdate : 1 = false;
-  bool _destroyCallbacksDone : 1 = false;
+  struct Flags {
+    bool enabled : 1 = true;
+    bool awoken : 1 = false;
+    bool enableCalled : 1 = false;  // onEnable ran and onDisable has not yet
+    bool started : 1 = false;
+    bool startQueued : 1 = false;
+    bool destroyed : 1 = false;
+    bool noUpdate : 1 = false;      // the base update ran: nothing to do per frame
+    bool noLateUpdate : 1 = false;
+    bool destroyCallbacksDone : 1 = false;
+    std::uint16_t unused : 7 = 0;   // no padding: the frame passes read the flags as one word
+  };
+  static_assert(sizeof(Flags) == sizeof(std::uint16_t));
+  Flags _f;
   int _routines = 0;  // running coroutines started on this component
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared state of the engine's core, for engine/core's own .cpp files only.
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -69,6 +70,22 @@ struct EngineAccess {
   static GameObject* copyTree(const GameObject* original, GameObject* parent, CloneMap& map,
                               std::vector<Component*>& copies);
   static int& routineCount(Component* c) { return c->_routines; }
+
+  // A frame pass's test of a component's flags: one compare instead of a branch per flag.
+  struct FlagTest {
+    std::uint16_t mask;
+    std::uint16_t want;
+  };
+  /// Passes when onEnable ran and none of the flags set in `off` is set.
+  static FlagTest flagTest(Component::Flags off) {
+    off.enabled = false;
+    off.enableCalled = true;
+    const Component::Flags on{.enabled = false, .enableCalled = true};
+    return {std::bit_cast<std::uint16_t>(off), std::bit_cast<std::uint16_t>(on)};
+  }
+  static bool runsEveryFrame(const Component* c, FlagTest test) {
+    return (std::bit_cast<std::uint16_t>(c->_f) & test.mask) == test.want;
+  }
 };
 
 /// While alive, components that would wake wait until the outermost scope ends (a scene being

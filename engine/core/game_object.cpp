@@ -166,13 +166,13 @@ void EngineAccess::activate(Component* c) {
 void EngineAccess::activateNow(Component* c) {
   if (!c->alive()) return;
   GameObject* o = c->_gameObject;
-  if (!c->_awoken) {
-    c->_awoken = true;
+  if (!c->_f.awoken) {
+    c->_f.awoken = true;
     c->awake();
     if (!c->alive() || !o->_activeInHierarchy) return;
   }
-  if (c->_enabled && !c->_enableCalled) {
-    c->_enableCalled = true;
+  if (c->_f.enabled && !c->_f.enableCalled) {
+    c->_f.enableCalled = true;
     c->onEnable();
     scheduleStart(c);
   }
@@ -180,14 +180,14 @@ void EngineAccess::activateNow(Component* c) {
 
 void EngineAccess::deactivate(Component* c) {
   if (c->_routines > 0) detail::stopRoutinesOf(c);
-  if (!c->alive() || !c->_enableCalled) return;
-  c->_enableCalled = false;
+  if (!c->alive() || !c->_f.enableCalled) return;
+  c->_f.enableCalled = false;
   c->onDisable();
 }
 
 void EngineAccess::scheduleStart(Component* c) {
-  if (c->_started || c->_startQueued) return;
-  c->_startQueued = true;
+  if (c->_f.started || c->_f.startQueued) return;
+  c->_f.startQueued = true;
   state().pendingStarts.push_back(c);
 }
 
@@ -214,7 +214,7 @@ void EngineAccess::refreshActive(GameObject* o) {
 void EngineAccess::markDestroyed(Component* c) {
   if (!c->alive()) return;
   c->endLife();
-  c->_destroyed = true;
+  c->_f.destroyed = true;
   if (c->_routines > 0) detail::stopRoutinesOf(c);
   state().listsDirty = true;
 }
@@ -227,13 +227,13 @@ void EngineAccess::markDestroyed(GameObject* o) {
 }
 
 void EngineAccess::runDestroyCallbacks(Component* c) {
-  if (c->_destroyCallbacksDone) return;
-  c->_destroyCallbacksDone = true;
-  if (c->_enableCalled) {
-    c->_enableCalled = false;
+  if (c->_f.destroyCallbacksDone) return;
+  c->_f.destroyCallbacksDone = true;
+  if (c->_f.enableCalled) {
+    c->_f.enableCalled = false;
     c->onDisable();
   }
-  if (c->_awoken) c->onDestroy();
+  if (c->_f.awoken) c->onDestroy();
 }
 
 void EngineAccess::runDestroyCallbacks(GameObject* o) {
@@ -298,7 +298,7 @@ void EngineAccess::collectActiveComponents(std::vector<Component*>& out) {
   auto walk = [&out](auto&& self, GameObject* o) -> void {
     if (!o->alive() || !o->_activeInHierarchy) return;
     for (auto& c : o->_components)
-      if (c->alive() && c->_enableCalled) out.push_back(c.get());
+      if (c->alive() && c->_f.enableCalled) out.push_back(c.get());
     for (auto& ch : o->_children) self(self, ch.get());
   };
   auto& st = state();
@@ -315,34 +315,29 @@ void EngineAccess::runStarts() {
   auto& st = state();
   st.startsScratch.swap(st.pendingStarts);
   for (Component* c : st.startsScratch) {
-    c->_startQueued = false;
-    if (!c->alive() || c->_started || !c->_enableCalled) continue;  // rescheduled when enabled
-    c->_started = true;
+    c->_f.startQueued = false;
+    if (!c->alive() || c->_f.started || !c->_f.enableCalled) continue;  // rescheduled when enabled
+    c->_f.started = true;
     c->start();
     if (!c->alive()) continue;
-    if (!c->_noUpdate) st.updateList.push_back(c);
-    if (!c->_noLateUpdate) st.lateUpdateList.push_back(c);
+    if (!c->_f.noUpdate) st.updateList.push_back(c);
+    if (!c->_f.noLateUpdate) st.lateUpdateList.push_back(c);
   }
   st.startsScratch.clear();
 }
 
-namespace {
-// Components live wherever their objects were allocated: fetching a few ahead hides most of
-// the memory latency of walking thousands of them.
-constexpr std::size_t kFetchAhead = 16;
-inline void fetchComponent(const Component* c) { __builtin_prefetch(c); }
-}  // namespace
-
 void EngineAccess::runUpdates() {
   // Only runStarts and compactLists change the list, never a component's own update: its
-  // storage stays put for the whole pass.
+  // storage stays put for the whole pass. Pooled components created together lie together,
+  // so the walk reads memory in order and needs no prefetching of its own.
+  static const FlagTest kRuns = flagTest({.destroyed = true, .noUpdate = true});
+  const FlagTest test = kRuns;  // a local stays in registers across the calls below
   auto& list = state().updateList;
   Component* const* items = list.data();
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchAhead < n) fetchComponent(items[i + kFetchAhead]);
     Component* c = items[i];
-    if (c->_destroyed || c->_noUpdate || !c->_enableCalled) continue;
+    if (!runsEveryFrame(c, test)) continue;
     c->update();
   }
 }
@@ -350,13 +345,14 @@ void EngineAccess::runUpdates() {
 void EngineAccess::runLateUpdates() {
   // Only runStarts and compactLists change the list, never a component's own lateUpdate: its
   // storage stays put for the whole pass.
+  static const FlagTest kRuns = flagTest({.destroyed = true, .noLateUpdate = true});
+  const FlagTest test = kRuns;  // a local stays in registers across the calls below
   auto& list = state().lateUpdateList;
   Component* const* items = list.data();
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kFetchAhead < n) fetchComponent(items[i + kFetchAhead]);
     Component* c = items[i];
-    if (c->_destroyed || c->_noLateUpdate || !c->_enableCalled) continue;
+    if (!runsEveryFrame(c, test)) continue;
     c->lateUpdate();
   }
 }
@@ -365,10 +361,10 @@ void EngineAccess::compactLists() {
   auto& st = state();
   if (!st.listsDirty) return;
   st.listsDirty = false;
-  std::erase_if(st.updateList, [](Component* c) { return c->_destroyed || c->_noUpdate; });
-  std::erase_if(st.lateUpdateList, [](Component* c) { return c->_destroyed || c->_noLateUpdate; });
-  std::erase_if(st.pendingStarts, [](Component* c) { return c->_destroyed; });
-  std::erase_if(st.deferred, [](Component* c) { return c->_destroyed; });
+  std::erase_if(st.updateList, [](Component* c) { return c->_f.destroyed || c->_f.noUpdate; });
+  std::erase_if(st.lateUpdateList, [](Component* c) { return c->_f.destroyed || c->_f.noLateUpdate; });
+  std::erase_if(st.pendingStarts, [](Component* c) { return c->_f.destroyed; });
+  std::erase_if(st.deferred, [](Component* c) { return c->_f.destroyed; });
 }
 
 void EngineAccess::processDestroys() {
@@ -456,8 +452,8 @@ GameObject* EngineAccess::copyTree(const GameObject* original, GameObject* paren
     if (!c->alive()) continue;
     std::unique_ptr<Component> cc = c->clone();
     if (!cc) continue;
-    cc->_noUpdate = c->_noUpdate;
-    cc->_noLateUpdate = c->_noLateUpdate;
+    cc->_f.noUpdate = c->_f.noUpdate;
+    cc->_f.noLateUpdate = c->_f.noLateUpdate;
     map.add(c.get(), cc.get());
     copies.push_back(cc.get());
     cc->_gameObject = copy;

@@ -291,10 +291,12 @@ bool step(Slot& s, float dt) {
   const float t = legDone ? 1.0f : s.elapsed / s.duration;
   if (s.dims > 0) {
     const float eased = evaluateEase(s.ease, s.backwards ? 1.0f - t : t);
+    // Every channel, used or not (unused ones hold zeros): a fixed count the compiler turns
+    // into a few vector operations, where a loop over dims would branch per channel.
     float v[4];
-    for (int i = 0; i < s.dims; ++i) v[i] = s.from[i] + (s.to[i] - s.from[i]) * eased;
+    for (int i = 0; i < 4; ++i) v[i] = s.from[i] + (s.to[i] - s.from[i]) * eased;
     if (eased == 1.0f)
-      for (int i = 0; i < s.dims; ++i) v[i] = s.to[i];
+      for (int i = 0; i < 4; ++i) v[i] = s.to[i];
     writeProperty(s, v);
     if (s.hasOnUpdate) {
       callUpdate(s, v);
@@ -624,11 +626,11 @@ void Tween::update(float deltaTime, float unscaledDeltaTime) {
   p.inPass = true;
   // Tweens started during the pass wait for the next one.
   const std::size_t n = p.active.size();
-  // Owners lie scattered in memory: start fetching the slots and owners of the next tweens
-  // while this one steps (the alive test and the transform write would otherwise stall).
-  constexpr std::size_t kSlotAhead = 24, kOwnerAhead = 16;
+  // Slots lie side by side and stream in by themselves; owners lie wherever their objects
+  // were made: start fetching the owners of the next tweens while this one steps (the alive
+  // test and the transform write would otherwise stall).
+  constexpr std::size_t kOwnerAhead = 16;
   for (std::size_t k = 0; k < n; ++k) {
-    if (k + kSlotAhead < n) __builtin_prefetch(p.active[k + kSlotAhead]);
     if (k + kOwnerAhead < n) {
       // Its life token (the alive test) and its transform's position and change count share
       // the object's first cache line.

@@ -53,8 +53,9 @@ void churn(const char* label) {
       kept[i] = nullptr;
     }
     Engine::tick(0.1f);
-    for (T* c : kept)
+    for (T* c : kept) {
       if (c) EXPECT_TRUE(c->intact());
+    }
   }
   destroy(root);
   Engine::tick(0.1f);
