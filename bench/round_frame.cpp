@@ -2,9 +2,12 @@
 // celebrate a line at once (every square shrinking and springing back, the banners and the
 // star bursts), with balls being called and daubed. Measured through the window build (run it
 // under SDL_VIDEODRIVER=offscreen) and headless. A 60 Hz frame is 16.7 ms; the windowed frame
-// should stay within a quarter of it.
+// should stay within a quarter of it. Beside wall and main-thread time, each run reports the
+// CPU time of all threads (a software GL driver rasterises on its own) and the share of the
+// window repainted.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -25,6 +28,21 @@ using com::ostrevan::round::BingoBoard;
 using com::ostrevan::round::BingoGame;
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// CPU time of every thread of the process, in milliseconds: with a software GL driver the
+/// drawing runs on its own threads, and on a busy machine this says how much work a frame
+/// is better than the wall time does.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+/// Reports the frame's CPU time over all threads, from `start` (taken before the timed loop).
+void reportAllThreads(benchmark::State& state, double start) {
+  state.counters["all_threads_ms"] =
+      benchmark::Counter(processCpuMs() - start, benchmark::Counter::kAvgIterations);
+}
 
 struct BusyRound {
   explicit BusyRound(bool headless) {
@@ -77,6 +95,7 @@ void roundFrame(benchmark::State& state, bool headless) {
   int frame = 0;
   int particles = 0;
   double repainted = 0;
+  const double cpuStart = processCpuMs();
   for (auto _ : state) {
     // A new celebration every 1.6 s keeps every card busy for the whole run.
     if (frame++ % 96 == 0) busy.celebrate();
@@ -88,6 +107,7 @@ void roundFrame(benchmark::State& state, bool headless) {
     }
     repainted += engine::render::RenderSystem::lastRepaintShare();
   }
+  reportAllThreads(state, cpuStart);
   state.counters["particles"] = particles;
   state.counters["repainted"] = benchmark::Counter(repainted, benchmark::Counter::kAvgIterations);
   state.counters["windowed"] = engine::render::RenderSystem::headless() ? 0 : 1;
@@ -97,10 +117,12 @@ void roundFrame(benchmark::State& state, bool headless) {
 void BM_RoundFrameWindowedAtRest(benchmark::State& state) {
   BusyRound round(false);
   double repainted = 0;
+  const double cpuStart = processCpuMs();
   for (auto _ : state) {
     engine::Engine::tick(kFrame);
     repainted += engine::render::RenderSystem::lastRepaintShare();
   }
+  reportAllThreads(state, cpuStart);
   state.counters["repainted"] = benchmark::Counter(repainted, benchmark::Counter::kAvgIterations);
   state.counters["windowed"] = engine::render::RenderSystem::headless() ? 0 : 1;
 }

@@ -36,18 +36,22 @@ Bitmap bleedEdges(const Bitmap& src) {
 
 constexpr int kTile = 32;                 // changes are tracked on a grid of this many pixels
 constexpr std::size_t kLookAhead = 32;    // commands searched ahead to resynchronise two lists
-constexpr std::size_t kMaxRegions = 8;
+constexpr std::size_t kMinBase = 16;           // commands worth keeping drawn in the base
+constexpr int kBaseSettleFrames = 30;          // frames the start of the list must stand still first
+constexpr std::size_t kMaxRegions = 48;
 
 ClipRect intersect(const ClipRect& a, const ClipRect& b) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
-ClipRect unite(const ClipRect& a, const ClipRect& b) {
-  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
+/// The bitmap pixels a quad copies; a solid colour samples the middle of the white texture.
+SDL_Rect sourceRect(const DrawCommand& c) {
+  if (c.texture == 0) return SDL_Rect{1, 1, 2, 2};
+  return SDL_Rect{static_cast<int>(c.src[0]), static_cast<int>(c.src[1]), static_cast<int>(c.src[2] + 0.5f),
+                  static_cast<int>(c.src[3] + 0.5f)};
 }
+
 bool operator==(const ClipRect& a, const ClipRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 long long area(const ClipRect& r) { return static_cast<long long>(r.w) * r.h; }
 bool overlaps(const ClipRect& a, const ClipRect& b) {
@@ -113,7 +117,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(int width, int height, co
   if (!r->_renderer) return fail("no renderer for the window");
   SDL_SetRenderDrawBlendMode(r->_renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
-  r->_retained = SDL_GetRendererInfo(r->_renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  if (SDL_GetRendererInfo(r->_renderer, &info) == 0) {
+    r->_retained = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    r->_batched = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  }
   return r;
 }
 
@@ -134,6 +141,7 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [id, t] : _textures) SDL_DestroyTexture(t);
   if (_white) SDL_DestroyTexture(_white);
   if (_frame) SDL_DestroyTexture(_frame);
+  if (_base) SDL_DestroyTexture(_base);
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_surface) SDL_FreeSurface(_surface);
   if (_window) SDL_DestroyWindow(_window);
@@ -196,11 +204,31 @@ void SdlRenderer::dropTextures(const std::vector<std::uint64_t>& ids) {
     }
 }
 
-void SdlRenderer::play(const RenderList& list, const ClipRect* region) {
+void SdlRenderer::play(const RenderList& list, const ClipRect* region, std::size_t from, std::size_t to) {
   int clip = -2;  // no command has it, so the first one sets its clip
   bool hidden = false;
-  std::vector<SDL_Vertex> verts;
-  for (const DrawCommand& c : list.commands) {
+  bool known = false;  // whether SDL's clip is the one tracked (a new target resets it)
+  // A window's runs of commands with one texture and one clip go to the driver as one batch of
+  // triangles, each vertex with its command's colour: a call per command costs more than its
+  // pixels for small quads and particles. The software renderer (screenshots) keeps its copies.
+  SDL_Texture* batchTexture = nullptr;
+  std::vector<SDL_Vertex>& verts = _batchVertices;
+  std::vector<int>& indices = _batchIndices;
+  verts.clear();
+  indices.clear();
+  auto flush = [&] {
+    if (batchTexture && !indices.empty()) {
+      SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(batchTexture, 255);
+      SDL_RenderGeometry(_renderer, batchTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                         static_cast<int>(indices.size()));
+    }
+    verts.clear();
+    indices.clear();
+  };
+  to = std::min(to, list.commands.size());
+  for (std::size_t k = from; k < to; ++k) {
+    const DrawCommand& c = list.commands[k];
     if (c.clip != clip) {
       clip = c.clip;
       ClipRect r;
@@ -214,32 +242,64 @@ void SdlRenderer::play(const RenderList& list, const ClipRect* region) {
         limited = true;
       }
       // SDL takes an empty clip rectangle as no clip at all, so a fully clipped run is skipped here.
-      hidden = limited && (r.w <= 0 || r.h <= 0);
-      if (!hidden) {
-        SDL_Rect sr{r.x, r.y, r.w, r.h};
-        SDL_RenderSetClipRect(_renderer, limited ? &sr : nullptr);
+      const bool nowHidden = limited && (r.w <= 0 || r.h <= 0);
+      SDL_Rect sr{r.x, r.y, r.w, r.h};
+      const bool same =
+          known && !nowHidden && !hidden && limited == _clipLimited && (!limited || r == _clipRect);
+      if (!same) {
+        flush();
+        hidden = nowHidden;
+        if (!hidden) {
+          SDL_RenderSetClipRect(_renderer, limited ? &sr : nullptr);
+          _clipLimited = limited;
+          _clipRect = r;
+          known = true;
+        }
       }
     }
     if (hidden) continue;
-    if (region) {
-      ClipRect b;
-      if (!commandBounds(list, c, b) || !overlaps(b, *region)) continue;
-    }
+    if (region && !overlaps(_bounds[k], *region)) continue;
     SDL_Texture* t = texture(c.texture, c.bitmap);
     if (!t) continue;
+    const SDL_Color col{c.color.r, c.color.g, c.color.b, c.color.a};
+    if (_batched) {
+      if (t != batchTexture) {
+        flush();
+        batchTexture = t;
+      }
+      const int first = static_cast<int>(verts.size());
+      if (c.quad) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        SDL_Rect src = sourceRect(c);
+        const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
+        const float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
+        const float x0 = c.dst[0], y0 = c.dst[1], x1 = c.dst[0] + c.dst[2], y1 = c.dst[1] + c.dst[3];
+        // The corners in the order SDL draws a copy as a strip, so the same two triangles.
+        verts.push_back(SDL_Vertex{SDL_FPoint{x0, y0}, col, SDL_FPoint{u0, v0}});
+        verts.push_back(SDL_Vertex{SDL_FPoint{x1, y0}, col, SDL_FPoint{u1, v0}});
+        verts.push_back(SDL_Vertex{SDL_FPoint{x0, y1}, col, SDL_FPoint{u0, v1}});
+        verts.push_back(SDL_Vertex{SDL_FPoint{x1, y1}, col, SDL_FPoint{u1, v1}});
+        indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+      } else {
+        for (int i = 0; i < c.vertexCount; ++i) {
+          const DrawVertex& v = list.vertices[static_cast<std::size_t>(c.firstVertex + i)];
+          verts.push_back(SDL_Vertex{SDL_FPoint{v.x, v.y}, col, SDL_FPoint{v.u, v.v}});
+          indices.push_back(first + i);
+        }
+      }
+      continue;
+    }
     if (c.quad) {
       SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
       SDL_SetTextureAlphaMod(t, c.color.a);
-      SDL_Rect src{static_cast<int>(c.src[0]), static_cast<int>(c.src[1]), static_cast<int>(c.src[2] + 0.5f),
-                   static_cast<int>(c.src[3] + 0.5f)};
+      SDL_Rect src = sourceRect(c);
       SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-      if (c.texture == 0) src = SDL_Rect{1, 1, 2, 2};
       SDL_RenderCopyF(_renderer, t, &src, &dst);
     } else {
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
       verts.resize(static_cast<std::size_t>(c.vertexCount));
-      SDL_Color col{c.color.r, c.color.g, c.color.b, c.color.a};
       for (int i = 0; i < c.vertexCount; ++i) {
         const DrawVertex& v = list.vertices[static_cast<std::size_t>(c.firstVertex + i)];
         verts[static_cast<std::size_t>(i)] = SDL_Vertex{SDL_FPoint{v.x, v.y}, col, SDL_FPoint{v.u, v.v}};
@@ -247,7 +307,9 @@ void SdlRenderer::play(const RenderList& list, const ClipRect* region) {
       SDL_RenderGeometry(_renderer, t, verts.data(), c.vertexCount, nullptr, 0);
     }
   }
+  flush();
   SDL_RenderSetClipRect(_renderer, nullptr);
+  _clipLimited = false;
 }
 
 bool SdlRenderer::ensureFrameTexture() {
@@ -266,6 +328,13 @@ bool SdlRenderer::ensureFrameTexture() {
   _frameW = w, _frameH = h;
   SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(_frame, SDL_ScaleModeNearest);
+  if (_base) SDL_DestroyTexture(_base);
+  _baseLength = 0;
+  _base = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (_base) {
+    SDL_SetTextureBlendMode(_base, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_base, SDL_ScaleModeNearest);
+  }
   return true;
 }
 
@@ -312,62 +381,73 @@ bool SdlRenderer::changedRegions(const RenderList& list, Rgba clear, std::vector
   for (; i < a.size(); ++i) mark(_last, a[i]);
   for (; j < b.size(); ++j) mark(list, b[j]);
 
-  // Runs of changed tiles row by row, joined with the same run of the row above.
-  regions.clear();
-  std::vector<std::size_t> open;  // regions that reach the previous row
-  for (int ty = 0; ty < gh; ++ty) {
-    std::vector<std::size_t> next;
-    for (int tx = 0; tx < gw;) {
-      if (!dirty[static_cast<std::size_t>(ty) * gw + static_cast<std::size_t>(tx)]) {
-        ++tx;
-        continue;
-      }
-      int start = tx;
-      while (tx < gw && dirty[static_cast<std::size_t>(ty) * gw + static_cast<std::size_t>(tx)]) ++tx;
-      ClipRect run{start * kTile, ty * kTile, std::min(W, tx * kTile) - start * kTile,
-                   std::min(H, (ty + 1) * kTile) - ty * kTile};
-      bool joined = false;
-      for (std::size_t o : open) {
-        ClipRect& r = regions[o];
-        if (r.x == run.x && r.w == run.w && r.y + r.h == run.y) {
-          r.h += run.h;
-          next.push_back(o);
-          joined = true;
-          break;
+  // Runs of changed cells row by row, joined with the same run of the row above. Every region
+  // plays the list again, so when the changes are scattered into many, the cells grow until
+  // few are left.
+  for (int cell = 1;; cell += std::max(1, cell / 2)) {
+    const int cw = (gw + cell - 1) / cell, ch = (gh + cell - 1) / cell, side = kTile * cell;
+    auto changed = [&](int cx, int cy) {
+      for (int ty = cy * cell; ty < std::min(gh, (cy + 1) * cell); ++ty)
+        for (int tx = cx * cell; tx < std::min(gw, (cx + 1) * cell); ++tx)
+          if (dirty[static_cast<std::size_t>(ty) * gw + static_cast<std::size_t>(tx)]) return true;
+      return false;
+    };
+    regions.clear();
+    std::vector<std::size_t> open, next;  // regions that reach the row above, and this row
+    for (int cy = 0; cy < ch; ++cy) {
+      next.clear();
+      for (int cx = 0; cx < cw;) {
+        if (!changed(cx, cy)) {
+          ++cx;
+          continue;
+        }
+        const int start = cx;
+        while (cx < cw && changed(cx, cy)) ++cx;
+        ClipRect run{start * side, cy * side, std::min(W, cx * side) - start * side,
+                     std::min(H, (cy + 1) * side) - cy * side};
+        auto above = std::find_if(open.begin(), open.end(), [&](std::size_t o) {
+          const ClipRect& r = regions[o];
+          return r.x == run.x && r.w == run.w && r.y + r.h == run.y;
+        });
+        if (above != open.end()) {
+          regions[*above].h += run.h;
+          next.push_back(*above);
+        } else {
+          next.push_back(regions.size());
+          regions.push_back(run);
         }
       }
-      if (!joined) {
-        next.push_back(regions.size());
-        regions.push_back(run);
-      }
+      open.swap(next);
     }
-    open.swap(next);
+    if (regions.size() <= kMaxRegions || side >= std::max(W, H)) break;
   }
-  // Every region plays the whole list again, so many small ones cost more than a few larger:
-  // join the pairs that add the least area until few are left.
-  while (regions.size() > kMaxRegions) {
-    std::size_t bi = 0, bj = 1;
-    long long best = -1;
-    for (std::size_t x = 0; x < regions.size(); ++x)
-      for (std::size_t y = x + 1; y < regions.size(); ++y) {
-        long long grow = area(unite(regions[x], regions[y])) - area(regions[x]) - area(regions[y]);
-        if (best < 0 || grow < best) best = grow, bi = x, bj = y;
-      }
-    regions[bi] = unite(regions[bi], regions[bj]);
-    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bj));
-  }
-  // Overlaps left by joining would be painted twice, which is harmless but wasted; a region
-  // inside another is dropped.
-  for (std::size_t x = 0; x < regions.size(); ++x)
-    for (std::size_t y = 0; y < regions.size(); ++y)
-      if (x != y && intersect(regions[x], regions[y]) == regions[y]) {
-        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(y));
-        if (y < x) --x;
-        --y;
-      }
   long long total = 0;
   for (const ClipRect& r : regions) total += area(r);
   return total * 4 < static_cast<long long>(W) * H * 3;  // most of the screen: repaint it whole
+}
+
+void SdlRenderer::keepBase(const RenderList& list, Rgba clear, std::size_t common) {
+  // While every frame starts with the commands in the base, they agree with the last frame's
+  // on at least that many.
+  if (_baseLength > 0 && common < _baseLength) {
+    _baseLength = 0;
+    _baseFrames = 0;
+  }
+  // Counts the frames in a row whose start stood still beyond the base by enough to draw.
+  if (common < _baseLength + kMinBase) {
+    _baseFrames = 0;
+    return;
+  }
+  _steady = _baseFrames == 0 ? common : std::min(_steady, common);
+  if (++_baseFrames < kBaseSettleFrames || !_base) return;
+  // The start of the list has stood still for a while: draw it once into the base.
+  SDL_SetRenderTarget(_renderer, _base);
+  SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_RenderClear(_renderer);
+  play(list, nullptr, 0, _steady);
+  _baseLength = _steady;
+  _baseFrames = 0;
 }
 
 void SdlRenderer::draw(const RenderList& list, Rgba clear) {
@@ -380,6 +460,12 @@ void SdlRenderer::draw(const RenderList& list, Rgba clear) {
     _stats = FrameStats{true, 0, static_cast<long long>(width()) * height()};
     return;
   }
+  std::size_t common = 0;  // commands at the start that the last frame had too
+  if (_lastValid && clear == _lastClear)
+    while (common < _last.commands.size() && common < list.commands.size() &&
+           sameCommand(_last, _last.commands[common], list, list.commands[common]))
+      ++common;
+  keepBase(list, clear, common);
   std::vector<ClipRect> regions;
   const bool partial = _lastValid && changedRegions(list, clear, regions);
   SDL_SetRenderTarget(_renderer, _frame);
@@ -388,17 +474,24 @@ void SdlRenderer::draw(const RenderList& list, Rgba clear) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_RenderClear(_renderer);
     play(list, nullptr);
-    _stats = FrameStats{true, 0, static_cast<long long>(_frameW) * _frameH};
+    _stats = FrameStats{true, 0, static_cast<long long>(_frameW) * _frameH, 0};
   } else {
-    _stats = FrameStats{false, static_cast<int>(regions.size()), 0};
+    _stats = FrameStats{false, static_cast<int>(regions.size()), 0, _baseLength};
+    _bounds.resize(list.commands.size());
+    for (std::size_t k = 0; k < list.commands.size(); ++k)
+      if (!commandBounds(list, list.commands[k], _bounds[k])) _bounds[k] = ClipRect{};
     for (const ClipRect& r : regions) {
-      // SDL's clear ignores the clip rectangle, so the region is cleared by an opaque fill.
       SDL_Rect sr{r.x, r.y, r.w, r.h};
       SDL_RenderSetClipRect(_renderer, &sr);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(_renderer, &sr);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-      play(list, &r);
+      if (_baseLength > 0) {
+        SDL_RenderCopy(_renderer, _base, &sr, &sr);
+      } else {
+        // SDL's clear ignores the clip rectangle, so the region is cleared by an opaque fill.
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(_renderer, &sr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      }
+      play(list, &r, _baseLength);
       _stats.pixels += area(r);
     }
   }

@@ -9,6 +9,7 @@
 // every command that touches it is played again in order, so the pixels come out as a full
 // repaint would draw them.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine::render {
 
@@ -52,6 +54,7 @@ class SdlRenderer {
     bool full = true;        ///< everything, from a clear
     int regions = 0;         ///< rectangles repainted when not everything
     long long pixels = 0;    ///< pixels inside them (the whole area for a full repaint)
+    std::size_t fromBase = 0;  ///< leading commands copied from the kept base instead of drawn
   };
   const FrameStats& lastFrame() const { return _stats; }
   /// Whether draws repaint only what changed (windows whose renderer can draw into textures).
@@ -76,18 +79,32 @@ class SdlRenderer {
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unordered_map<std::uint64_t, SDL_Texture*> _textures;
-  /// Plays `list` limited to `region` (nullptr: everywhere).
-  void play(const RenderList& list, const ClipRect* region);
+  /// Plays commands [from, to) of `list` limited to `region` (nullptr: everywhere).
+  void play(const RenderList& list, const ClipRect* region, std::size_t from = 0, std::size_t to = SIZE_MAX);
+  /// Keeps the base up to date: the leading commands that stood still for a while, drawn once
+  /// over the clear colour, so repainted regions start from a copy of it instead of drawing
+  /// the backdrop and everything else that does not move again.
+  void keepBase(const RenderList& list, Rgba clear, std::size_t common);
   /// Where the list differs from the last frame's, as a few rectangles; false when the
   /// whole area must be repainted.
   bool changedRegions(const RenderList& list, Rgba clear, std::vector<ClipRect>& regions) const;
   bool ensureFrameTexture();
 
   SDL_Texture* _white = nullptr;
+  bool _batched = false;  // a window's GPU renderer: runs of one texture go as one batch
+  std::vector<SDL_Vertex> _batchVertices;
+  std::vector<int> _batchIndices;
+  bool _clipLimited = false;  // the clip last given to SDL
+  ClipRect _clipRect;
   bool _retained = false;
   SDL_Texture* _frame = nullptr;  // the last frame of a retained window
   int _frameW = 0, _frameH = 0;
+  SDL_Texture* _base = nullptr;
+  std::size_t _baseLength = 0;  // commands drawn in the base (0: none)
+  std::size_t _steady = 0;      // the fewest leading commands unchanged over the frames counted
+  int _baseFrames = 0;          // frames counted
   RenderList _last;
+  std::vector<ClipRect> _bounds;  // of this frame's commands, while regions are repainted
   Rgba _lastClear;
   bool _lastValid = false;
   FrameStats _stats;

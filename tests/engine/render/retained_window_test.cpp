@@ -138,6 +138,33 @@ TEST_F(RetainedWindowTest, AnUnchangedFrameRepaintsNothingAndAChangeOnlyAroundIt
   EXPECT_TRUE(window->lastFrame().full);
 }
 
+TEST_F(RetainedWindowTest, AStillBackdropIsDrawnOnceAndLeftWhenItChanges) {
+  // Twenty still boxes under a moving one: after a while they are kept drawn, and the moving
+  // box's region starts from that copy.
+  auto frame = [](int step, Rgba backdrop) {
+    RenderList l;
+    box(l, 0, 0, 320, 200, backdrop);
+    for (int k = 0; k < 20; ++k) box(l, 10.0f + k * 14, 20.0f + (k % 5) * 30, 30, 24, Rgba::hex(0xFFFFFF, 100));
+    box(l, 40.0f + step * 3, 60, 50, 50, Rgba::hex(0xE53935, 210));
+    return l;
+  };
+  int step = 0;
+  for (; step < 40; ++step) window->draw(frame(step, Rgba::hex(0x5B1F8A)), kClear);
+  EXPECT_EQ(window->lastFrame().fromBase, 21u);
+  Bitmap partial = window->readPixels();
+  EXPECT_EQ(differingPixels(partial, fullRepaint(frame(step - 1, Rgba::hex(0x5B1F8A)))), 0);
+
+  RenderList changed = frame(step, Rgba::hex(0x5B1F8B));  // the backdrop itself changes
+  window->draw(changed, kClear);
+  EXPECT_EQ(window->lastFrame().fromBase, 0u);
+  partial = window->readPixels();
+  EXPECT_EQ(differingPixels(partial, fullRepaint(changed)), 0);
+  window->draw(frame(step + 1, Rgba::hex(0x5B1F8B)), kClear);
+  EXPECT_EQ(window->lastFrame().fromBase, 0u);
+  partial = window->readPixels();
+  EXPECT_EQ(differingPixels(partial, fullRepaint(frame(step + 1, Rgba::hex(0x5B1F8B)))), 0);
+}
+
 TEST_F(RetainedWindowTest, AResizedWindowStartsAgainFromAWholeRepaint) {
   window->draw(scene(0), kClear);
   SDL_SetWindowSize(window->window(), 400, 240);
