@@ -14,6 +14,7 @@
 #include "game/data/user_info.h"
 #include "game/round/bingo_game.h"
 #include "game/round/bingo_settings.h"
+#include "game/shell/ftux.h"
 #include "game/shell/main_game.h"
 #include "platform/json/json_record.h"
 #include "platform/prefs/preference_store.h"
@@ -53,6 +54,9 @@ class RoundControllerTest : public testing_support::EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();
+    // Without a popup manager the mascot's messages of a round are never shown, so they stay
+    // queued; a later round in this process would wait behind them for ever.
+    com::ostrevan::system::Ftux::clearQueue();
     com::ostrevan::data::UserInfo::setInstance(nullptr);
     engine::Random::seed(1);
   }

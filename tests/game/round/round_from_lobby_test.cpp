@@ -47,6 +47,7 @@ class RoundFromLobby : public ::testing::Test {
     OstrevanWebServices::setServerAddress("http://127.0.0.1:9");  // nothing listens: the game plays offline
     data::UserInfo::setInstance(nullptr);
     system::PostLoginManager::dropInstance();
+    system::Ftux::clearQueue();  // the mascot's messages left by an earlier test would come first
     system::DeviceUniqueIdentifier::setSource([] { return std::optional<std::string>("device42"); });
     engine::Random::seed(5);
     system::registerShellScenes();
