@@ -204,7 +204,13 @@ void UserDisplay::show(Kind kind, int id, int plainColor, PremiumColor premiumCo
   engine::Handle<UserDisplay> self(this);
   l->init(id, [self, kind, id, plainColor, premiumColor](bool success) {
     UserDisplay* badge = self.get();
-    if (!success || !badge) return;
+    if (!badge) return;
+    if (!success) {
+      // A picture that cannot be had (no catalogue record, no room on the device, a download
+      // that failed or could not start) would otherwise leave the download arrow for good.
+      badge->showNeutral(kind, id, plainColor);
+      return;
+    }
     CosmeticImageLoader* shown = badge->loader(kind);
     if (!shown) return;
     if (auto* initial = badge->_avatarInitial.get(); initial && kind == Kind::Avatar) initial->setActive(false);
@@ -217,6 +223,15 @@ void UserDisplay::show(Kind kind, int id, int plainColor, PremiumColor premiumCo
     else
       shown->applyPlainColor(plainColor);
   });
+}
+
+void UserDisplay::showNeutral(Kind kind, int id, int plainColor) {
+  engine::ui::Image* image = imageOf(kind);
+  if (!image) return;
+  // The placeholder's fill material belongs to the download that is not coming.
+  image->setMaterial(nullptr);
+  drawStandIn(kind, id);
+  if (kind == Kind::Daub) collectibles::DaubExtensions::applyDaubColor(image, static_cast<collectibles::DaubColor>(plainColor));
 }
 
 void UserDisplay::drawStandIn(Kind kind, int id) {

@@ -6,8 +6,9 @@
 //
 // The pictures come from cosmetic image loaders (`buildUserDisplay` places the asynchronous
 // avatar, daub and frame images on the picture objects); the colour is applied only once a
-// picture has loaded. Where no loader is given the badge keeps a drawn stand-in: a disc in a
-// colour of the id.
+// picture has loaded. Where no loader is given, or a picture cannot be had (no record, a
+// download that fails or cannot start), the badge shows a drawn stand-in: a disc in a colour of
+// the id, the avatar with the name's initial.
 // The name is the player's own text and is shown literally, never as markup.
 //
 //   auto* badge = buildUserDisplay(topBar, "UserDisplay", {-760, 0}, 120, UserDisplay::Layout::NameRight);
@@ -119,6 +120,8 @@ class UserDisplay : public engine::Component {
   void reload(Kind kind, int id, std::function<void(UserDisplay&)> then);
   /// The stand-in drawing of a kind where no loader is placed.
   void drawStandIn(Kind kind, int id);
+  /// The stand-in in place of a picture whose load failed: never the download placeholder.
+  void showNeutral(Kind kind, int id, int plainColor);
   static bool missingDownload(Kind kind, int id);
   void setName(const std::string& name);
   void setVipTier(data::VIPTier tier);

@@ -4,9 +4,11 @@
 
 #include "engine/core/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/content/asset_bundle_manager.h"
 #include "game/content/download_context.h"
 #include "game/content/download_manager.h"
+#include "game/content/user_display.h"
 #include "game/data/user_info.h"
 #include "platform/crypto/md5.h"
 #include "tests/game/content/cache_fixture.h"
@@ -138,6 +140,43 @@ TEST_F(CosmeticImages, TooLittleSpaceOrNoRecordShowsThePlaceholderAndAnswersNo) 
   answer = -1;
   image->init(123456, [&](bool ok) { answer = ok; });
   EXPECT_EQ(answer, 0) << "an id the catalogue lacks";
+}
+
+// A bot's badge whose avatar cannot be had shows the initial on its colour, not the arrow of a
+// download that is never coming.
+TEST_F(CosmeticImages, ABadgeWhoseAvatarCannotBeHadShowsTheInitialInsteadOfThePlaceholder) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    int avatar;
+  };
+  const Case cases[] = {
+      {"a package that fails its check",
+       [&] { store.put("/avatar.pkg", contentfixtures::ContentStore::File{package, std::string(32, 'f')}); }, kNewAvatar},
+      {"no server answering", [&] { descriptor->_url = "http://127.0.0.1:9/avatar.pkg"; }, kNewAvatar},
+      {"too little space", [&] { freeMegabytes = 40; }, kNewAvatar},
+      {"an id the catalogue lacks", [] {}, 123456},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    auto* badge = content::buildUserDisplay(canvas, "Badge", {0, 0}, 120);
+    com::ostrevan::content::UserDisplay::Look look;
+    look.name = "pearl";
+    look.avatar = c.avatar;
+    badge->init(look);
+    runUntil([&] { return badge->avatarImage()->sprite() != AsyncCosmeticImage::UNDOWNLOADED_SPRITE; });
+    EXPECT_EQ(badge->avatarImage()->sprite(), "circle");
+    EXPECT_EQ(badge->avatarImage()->material(), nullptr);
+    ASSERT_TRUE(badge->_avatarInitial->activeSelf());
+    EXPECT_EQ(badge->_avatarInitial->getComponent<engine::ui::Text>()->text(), "P");
+    EXPECT_NE(badge->avatarImage()->color(), engine::Color::white()) << "the disc has its colour";
+    engine::destroy(badge->gameObject());
+    store.put("/avatar.pkg", package);
+    descriptor->_url = store.url("/avatar.pkg");
+    freeMegabytes = 4000;
+    AsyncCosmeticImage::resetShared();
+  }
 }
 
 TEST_F(CosmeticImages, AnImageGivenAnotherIdStopsWaitingWhileTheOthersStillGetThePicture) {
