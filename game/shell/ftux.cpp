@@ -331,7 +331,8 @@ engine::GameObject* Ftux::build(engine::GameObject* parent) {
   arrowRoot->setActive(false);
   popup->arrow = arrowRoot;
 
-  GameObject* skip = button(root, "SkipButton", {740, -SKIP_Y_POS}, {220, 88}, "button_secondary", "SKIP");
+  // 72 high, so that at its fixed height the button stays clear of the message box's edge.
+  GameObject* skip = button(root, "SkipButton", {740, -SKIP_Y_POS}, {220, 72}, "button_secondary", "SKIP");
   skip->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
     if (handle) handle->onSkipClick();
   });

@@ -271,11 +271,8 @@ void PowerupDisplay::bindUnlimitedUI() {
   _boostActive = boosts && boosts->activeByType(BoostManager::BoostType::UNLIMITED_POWERUPS);
   if (GameObject* timer = _unlimitedPowerupTimerText.get()) timer->setActive(_boostActive);
   if (GameObject* mark = _unlimitedPowerupsIcon.get()) mark->setActive(_boostActive);
-  // The countdown is written at once rather than up to a second later.
-  if (_boostActive) {
-    _lastSecond = -1.0f;
-    updateTimer();
-  }
+  // The next frame in which the bar shows writes the countdown, not a second later.
+  _lastSecond = -1.0f;
 }
 
 void PowerupDisplay::update() {

@@ -535,12 +535,16 @@ ToastNotif* buildToastNotif() {
   GameObject* root = GameObject::create("ToastNotif");
   root->addComponent<engine::ui::Canvas>()->setSortingOrder(300);
   auto* toast = root->addComponent<ToastNotif>();
-  GameObject* rect = anchored(root, "Toast", {1, 1}, {1, 1}, {ToastNotif::HIDING_X_POS, -168}, {700, 176});
-  image(box(rect, "Shadow", {6, -6}, {700, 176}), "shadow", true);
-  image(stretch(rect, "Panel"), "panel", true)->setRaycastTarget(true);
-  image(box(rect, "Accent", {-318, 0}, {16, 128}), "pill", true, Color::rgb(0x7B2FF7));
-  GameObject* message = box(rect, "Message", {16, 0}, {620, 150});
-  auto* t = text(message, "", kSmallPrint + 2, true, colors::textOnLight);
+  // The toast hangs below the top bar at the right edge. It is drawn dark with a gold rim, so
+  // that the notices' yellow highlights read as well as their white text; the panel keeps a
+  // margin from the edge inside the sliding rectangle.
+  GameObject* rect = anchored(root, "Toast", {1, 1}, {1, 1}, {ToastNotif::HIDING_X_POS, -146}, {700, 160});
+  image(box(rect, "Shadow", {-18, -6}, {664, 152}), "shadow", true);
+  image(box(rect, "Rim", {-24, 0}, {664, 152}), "panel_plain", true, Color::rgb(0xF5C542));
+  image(box(rect, "Panel", {-24, 0}, {652, 140}), "panel_plain", true, Color::rgb(0x2C2140))->setRaycastTarget(true);
+  image(box(rect, "Accent", {-326, 0}, {14, 104}), "pill", true, Color::rgb(0x7B2FF7));
+  GameObject* message = box(rect, "Message", {-12, 0}, {580, 128});
+  auto* t = text(message, "", kSmallPrint + 2, true, colors::white);
   t->setResizeTextForBestFit(true);
   t->setResizeTextMinSize(18);
   t->setResizeTextMaxSize(static_cast<int>(kSmallPrint + 2));

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/ui/image.h"
 #include "game/content/asset_package.h"
+#include "game/content/download_context.h"
 #include "game/content/plain_name.h"
+#include "game/shell/lobby_banner.h"
 #include "platform/crypto/md5.h"
 #include "tests/game/content/cache_fixture.h"
 
@@ -283,3 +286,42 @@ TEST_F(FileCache, SavedTexturesAndDeletionByKind) {
 }
 
 }  // namespace
+
+TEST_F(FileCache, TheLobbyBannerTakesItsPictureFromTheSavedRecordsAddress) {
+  store.put("/banner.png", contentfixtures::pngBytes(contentfixtures::drawPicture(40, {200, 40, 90, 255}, 0)));
+  store.put("/broken.png", "these bytes are no picture");
+  struct Case {
+    const char* path;
+    bool neutral;  // a broken picture shows the banner's neutral drawing
+  } cases[] = {{"/banner.png", false}, {"/broken.png", true}};
+  for (const auto& c : cases) {
+    // The saved download state keeps the banner record with its serialised field names.
+    auto registry = std::make_shared<content::DownloadContext>();
+    platform::PreferenceStore::instance().setString(
+        content::DownloadContext::PLAYER_PREF_KEY,
+        platform::json::Json{{"_lobbyBanner", {{"_url", store.url(c.path)}, {"_clickAction", 1}, {"_locationIndex", 3}}}}.dump());
+    registry->load();
+    content::DownloadContext::setInstance(registry);
+    cache->deleteLobbyBannerTexture();
+
+    auto context = com::ostrevan::system::LobbyBanner::savedBannerContext();
+    EXPECT_EQ(context.clickAction(), com::ostrevan::system::LobbyBannerContext::ClickAction::GO_TO_LOCATION);
+    EXPECT_EQ(context.locationIndex(), 3);
+    engine::GameObject* object = engine::GameObject::create("LobbyBanner");
+    engine::GameObject* picture = engine::GameObject::create("Picture", object);
+    auto* pictureImage = picture->addComponent<engine::ui::Image>();
+    auto* banner = object->addComponent<com::ostrevan::system::LobbyBanner>();
+    banner->_mainRect = object;
+    banner->_bannerImage = picture;
+    banner->init(context);
+    EXPECT_FALSE(object->activeSelf()) << "hidden until the picture arrives";
+    runUntil([&] { return banner->hasBanner(); });
+    ASSERT_TRUE(banner->hasBanner()) << c.path;
+    EXPECT_TRUE(object->activeSelf());
+    if (c.neutral) EXPECT_EQ(pictureImage->sprite(), com::ostrevan::system::LobbyBanner::NEUTRAL_SPRITE);
+    else EXPECT_NE(pictureImage->sprite(), com::ostrevan::system::LobbyBanner::NEUTRAL_SPRITE);
+    EXPECT_FALSE(pictureImage->sprite().empty());
+    engine::destroy(object);
+  }
+  content::DownloadContext::dropInstance();
+}

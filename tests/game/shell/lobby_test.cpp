@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -15,6 +17,9 @@
 #include "game/data/location_context.h"
 #include "game/data/user_info.h"
 #include "game/data/vip_manager.h"
+#include "game/events/event_icon_display.h"
+#include "game/events/event_manager.h"
+#include "game/progression/boost_manager.h"
 #include "game/server/ostrevan_web_services.h"
 #include "game/shell/feature_hooks.h"
 #include "game/shell/ftux.h"
@@ -31,6 +36,7 @@
 #include "game/shell/toast_notif.h"
 #include "game/shell/top_hud.h"
 #include "game/ui/scroll_rect_snap.h"
+#include "game/ui/utils.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/game/server/fake_http_client.h"
 #include "tests/support/engine_fixture.h"
@@ -775,4 +781,199 @@ TEST_F(Tutorial, TheLobbyTourWalksElevenControlsOnlyInTheLobby) {
 }
 
 }  // namespace
+// ---- Boost timers, the unlimited-powerups countdown and their toasts ------------------------
+
+class LobbyWithBoosts : public Lobby {
+ protected:
+  using BoostType = progression::BoostManager::BoostType;
+  void SetUp() override {
+    Lobby::SetUp();
+    // Before the first frame: the bar and the toast subscribe when they start.
+    boosts = std::make_unique<progression::BoostManager>();
+    engine::setWallClock([this] { return now; });
+  }
+  void TearDown() override {
+    engine::setWallClock(nullptr);
+    Lobby::TearDown();
+    boosts.reset();
+  }
+  static std::string expiredToast(const std::string& name) {
+    return "<color=yellow><size=+5><b>" + name + "</b></size></color>\nhas expired!";
+  }
+  double now = 1'800'000'000'000.0;  // a whole second
+  std::unique_ptr<progression::BoostManager> boosts;
+};
+
+TEST_F(LobbyWithBoosts, TimeCountsFromNowOrFromTheBoostsEnd) {
+  auto& c = UserInfo::instance().collections;
+  std::vector<std::pair<BoostType, int>> added;
+  boosts->BoostTimeAddedEvent.add(this, [&](BoostType t, int minutes) { added.emplace_back(t, minutes); });
+  boosts->addMinutesByType(BoostType::DOUBLE_XP, 10, false);
+  EXPECT_EQ(c.dXPTi, now + 600'000);
+  boosts->addMinutesByType(BoostType::DOUBLE_XP, 5, false);
+  EXPECT_EQ(c.dXPTi, now + 900'000) << "a running boost goes on from its end";
+  boosts->addMinutesByType(BoostType::DOUBLE_XP, 1, true);
+  EXPECT_EQ(c.dXPTi, now + 60'000) << "overwrite counts from now";
+  boosts->addMinutesByType(BoostType::ACHIEVEMENT_RESET, 5, false);
+  EXPECT_EQ(added.size(), 3u) << "a kind without a timer changes nothing";
+  EXPECT_TRUE(boosts->activeByType(BoostType::DOUBLE_XP));
+  EXPECT_FALSE(boosts->activeByType(BoostType::INVALID));
+
+  c.uPTi = now + 90'250;
+  EXPECT_EQ(ui::Utils::ConvertToUnixTimestamp(boosts->timerByType(BoostType::UNLIMITED_POWERUPS)), now + 91'000);
+  c.uPTi = now + 90'000;
+  EXPECT_EQ(ui::Utils::ConvertToUnixTimestamp(boosts->timerByType(BoostType::UNLIMITED_POWERUPS)), now + 91'000);
+
+  struct Name {
+    BoostType type;
+    const char* name;
+  } names[] = {{BoostType::ACHIEVEMENT_RESET, "Achievement Reset"}, {BoostType::UNLIMITED_POWERUPS, "Unlimited Powerups"},
+               {BoostType::EXTRA_CASH, "Extra Coins"}, {BoostType::EXTRA_BUDDY_POINTS, "Double Buddy Points"},
+               {BoostType::INVALID, ""}, {BoostType::COUNT, ""}};
+  for (const auto& n : names)
+    EXPECT_EQ(progression::BoostManagerExtensions::toString(n.type), n.name) << static_cast<int>(n.type);
+}
+
+TEST_F(LobbyWithBoosts, EndedBoostsClearAndReportThemselvesWithAToastOnlyWhenAsked) {
+  enterLobby();
+  auto& c = UserInfo::instance().collections;
+  c.dXPTi = now - 1;
+  c.eCTi = now;  // ends at this very moment
+  c.aDTi = now + 60'000;
+  std::vector<std::pair<BoostType, bool>> expired;
+  boosts->BoostExpiredEvent.add(this, [&](BoostType t, bool toast) { expired.emplace_back(t, toast); });
+  int savesBefore = UserInfo::instance().plays;
+  boosts->checkExpirations(true);
+  EXPECT_EQ(expired, (std::vector<std::pair<BoostType, bool>>{{BoostType::DOUBLE_XP, true}, {BoostType::EXTRA_CASH, true}}));
+  EXPECT_EQ(c.dXPTi, 0);
+  EXPECT_EQ(c.eCTi, 0);
+  EXPECT_EQ(c.aDTi, now + 60'000);
+  EXPECT_EQ(UserInfo::instance().plays, savesBefore + 1);
+  EXPECT_TRUE(toast->showing());
+  EXPECT_EQ(widgets::text(toast->messageText.get()), expiredToast("Double XP"));
+  EXPECT_EQ(toast->queue(), std::deque<std::string>{expiredToast("Extra Coins")});
+
+  // Without the toast flag the expiry is still reported, but the toast stays as it is; with
+  // nothing ended nothing is saved.
+  c.aDTi = now - 1;
+  boosts->checkExpirations(false);
+  EXPECT_EQ(expired.back(), (std::pair<BoostType, bool>{BoostType::AUTO_DAUB, false}));
+  EXPECT_EQ(toast->queue().size(), 1u);
+  int saves = UserInfo::instance().plays;
+  boosts->checkExpirations(true);
+  EXPECT_EQ(UserInfo::instance().plays, saves);
+}
+
+TEST_F(LobbyWithBoosts, TheUnlimitedPowerupsTimerCountsDownAndItsEndRaisesAToast) {
+  auto& c = UserInfo::instance().collections;
+  c.uPTi = now + 65'000;
+  enterLobby();
+  PowerupDisplay* powerups = hud->powerupDisplay();
+  ASSERT_TRUE(powerups->boostActive());
+  EXPECT_TRUE(powerups->_unlimitedPowerupTimerText->activeSelf());
+  EXPECT_TRUE(powerups->_unlimitedPowerupsIcon->activeSelf());
+  EXPECT_EQ(textOf("TopHUD/Bar/PowerupDisplay/UnlimitedTimer/Text"), "01:06");
+  now += 20'000;
+  tick(12, 0.1f);
+  EXPECT_EQ(textOf("TopHUD/Bar/PowerupDisplay/UnlimitedTimer/Text"), "00:46");
+
+  now += 50'000;
+  tick(12, 0.1f);
+  EXPECT_EQ(c.uPTi, 0);
+  EXPECT_FALSE(powerups->boostActive());
+  EXPECT_FALSE(powerups->_unlimitedPowerupTimerText->activeSelf());
+  EXPECT_FALSE(powerups->_unlimitedPowerupsIcon->activeSelf());
+  EXPECT_EQ(widgets::text(toast->messageText.get()), expiredToast("Unlimited Powerups"));
+
+  // Time added while in the lobby brings the timer back at once.
+  boosts->addMinutesByType(BoostType::UNLIMITED_POWERUPS, 30, false);
+  tick(1);
+  EXPECT_TRUE(powerups->_unlimitedPowerupTimerText->activeSelf());
+  EXPECT_EQ(textOf("TopHUD/Bar/PowerupDisplay/UnlimitedTimer/Text"), "30:01");
+}
+
+TEST_F(Lobby, NoBoostManagerLeavesTheTimerHidden) {
+  UserInfo::instance().collections.uPTi = 1;
+  enterLobby();
+  EXPECT_FALSE(hud->powerupDisplay()->boostActive());
+  EXPECT_FALSE(hud->powerupDisplay()->_unlimitedPowerupTimerText->activeSelf());
+}
+
+// ---- Live-event icons on the tiles -----------------------------------------------------------
+
+class LobbyWithEvents : public Lobby {
+ protected:
+  void TearDown() override {
+    events::EventManager::dropInstance();
+    Lobby::TearDown();
+  }
+  /// An event of `type` in the rooms named (comma-separated; empty: every room) whose window
+  /// runs from `startOffset` to `endOffset` milliseconds around now.
+  static events::EventContext event(const std::string& name, events::EventType type, const std::string& targets,
+                                    double startOffset = -3'600'000, double endOffset = 3'600'000) {
+    events::EventContext e;
+    e.name = name;
+    e.type = type;
+    e.targets = targets;
+    data::Condition window;
+    double now = data::Condition::nowUnixMs();
+    window.utcStartAt = now + startOffset;
+    window.utcEndAt = now + endOffset;
+    e.conditions.push_back(window);
+    return e;
+  }
+  int shownIcons(int room) const {
+    LocationDisplayItem* t = tile(room);
+    int n = 0;
+    if (t)
+      for (auto& icon : t->_eventIcons)
+        if (icon && icon->gameObject()->activeSelf()) ++n;
+    return n;
+  }
+};
+
+TEST_F(LobbyWithEvents, TilesShowTheRunningBoardEventsOfTheirRoomUpToTheirSlots) {
+  using T = events::EventType;
+  auto& manager = events::EventManager::instance();
+  manager.liveEvents() = {
+      event("dice", T::Tycoon, "BINGO_ACADEMY"),
+      event("eggs", T::Hatch, "BINGO_ACADEMY, HOTSPRINGS"),
+      event("sale", T::Sales, "BINGO_ACADEMY"),                              // no board in the rooms
+      event("old", T::DaubCollect, "HOTSPRINGS", -7'200'000, -3'600'000),    // over
+      event("soon", T::DaubCollect, "HOTSPRINGS", 3'600'000, 7'200'000),     // not yet
+      event("everywhere", T::DaubCollect, ""),
+  };
+  enterLobby();
+  struct Case {
+    int room;
+    int icons;
+  } cases[] = {{15, 3}, {1, 2}, {2, 1}};
+  for (const auto& c : cases) {
+    ASSERT_NE(tile(c.room), nullptr) << c.room;
+    EXPECT_EQ(shownIcons(c.room), c.icons) << "room " << c.room;
+  }
+  // Three slots: the academy's first three events in table order, the one beyond left out.
+  manager.liveEvents().push_back(event("more", T::Tycoon, "BINGO_ACADEMY"));
+  manager.updateEventLocations();
+  lobby->ReBindEventIcons();
+  EXPECT_EQ(shownIcons(15), 3);
+  EXPECT_EQ(tile(15)->_eventIcons[0]->eventName(), "dice");
+  EXPECT_EQ(tile(15)->_eventIcons[1]->eventName(), "eggs");
+  EXPECT_EQ(tile(15)->_eventIcons[2]->eventName(), "everywhere");
+
+  // The events' table is rebuilt with the tiles: an event that ends leaves its rooms.
+  manager.liveEvents().clear();
+  lobby->init(catalogue->locations(), true, false);
+  EXPECT_EQ(shownIcons(15), 0);
+}
+
+TEST_F(LobbyWithEvents, AnEventWhoseContentBecomesActiveRedrawsTheTiles) {
+  enterLobby();
+  auto& manager = events::EventManager::instance();
+  manager.liveEvents() = {event("dice", events::EventType::Tycoon, "HOTSPRINGS")};
+  ASSERT_EQ(shownIcons(1), 0);
+  manager.EventContentBecameActiveEvent.invoke(manager.liveEvents().front());
+  EXPECT_EQ(shownIcons(1), 1);
+}
+
 }  // namespace com::ostrevan::system
