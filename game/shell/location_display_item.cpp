@@ -327,11 +327,11 @@ LocationDisplayItem* LocationDisplayItem::build(GameObject* parent) {
   item->_pawStamp = paw;
   paw->setActive(false);
 
-  // Up to three live events, overlapping a little along the top-left of the frame.
+  // Up to three live events, side by side over the top-left of the frame.
   GameObject* icons = box(tile, "EventIcons", {-110, 236}, {180, 72});
   for (int i = 0; i < 3; ++i)
     item->_eventIcons.emplace_back(
-        com::ostrevan::events::EventIconDisplay::build(icons, "EventIcon" + std::to_string(i), -56.0f + 56.0f * i, 68));
+        com::ostrevan::events::EventIconDisplay::build(icons, "EventIcon" + std::to_string(i), -62.0f + 62.0f * i, 64));
 
   GameObject* download = box(tile, "DownloadNotif", {0, 52}, {368, 120});
   image(download, "rounded_16", true, Color{0, 0, 0, 0.7f});

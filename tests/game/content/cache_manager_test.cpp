@@ -6,10 +6,14 @@
 #include <fstream>
 
 #include "engine/ui/image.h"
+#include "engine/ui/particle_system.h"
 #include "game/content/asset_package.h"
 #include "game/content/download_context.h"
 #include "game/content/plain_name.h"
+#include "game/events/event_manager.h"
 #include "game/shell/lobby_banner.h"
+#include "game/shell/lobby_layout.h"
+#include "game/shell/main_lobby.h"
 #include "platform/crypto/md5.h"
 #include "tests/game/content/cache_fixture.h"
 
@@ -323,5 +327,35 @@ TEST_F(FileCache, TheLobbyBannerTakesItsPictureFromTheSavedRecordsAddress) {
     EXPECT_FALSE(pictureImage->sprite().empty());
     engine::destroy(object);
   }
+  content::DownloadContext::dropInstance();
+}
+
+TEST_F(FileCache, TheLobbyParticlesShowOnceTheirPictureArrivesAndNotBefore) {
+  store.put("/sparkle.png", contentfixtures::pngBytes(contentfixtures::drawPicture(16, {255, 255, 255, 255}, 0)));
+  struct Case {
+    const char* url;  // empty: the manifest names no particle picture
+    bool shown;
+  } cases[] = {{"", false}, {"/sparkle.png", true}};
+  for (const auto& c : cases) {
+    auto registry = std::make_shared<content::DownloadContext>();
+    platform::PreferenceStore::instance().setString(
+        content::DownloadContext::PLAYER_PREF_KEY,
+        platform::json::Json{{"_lobbyParticleURL", *c.url ? store.url(c.url) : std::string()}}.dump());
+    registry->load();
+    content::DownloadContext::setInstance(registry);
+    cache->deleteLobbyParticleTexture();
+
+    auto* lobby = com::ostrevan::system::buildMainLobby();
+    lobby->init({}, false, false);
+    runUntil([&] { return lobby->particlesInitialized(); }, std::chrono::milliseconds(c.shown ? 5000 : 300));
+    EXPECT_EQ(lobby->particlesInitialized(), c.shown) << c.url;
+    EXPECT_EQ(lobby->_lobbyParticles->activeSelf(), c.shown) << c.url;
+    if (c.shown)
+      EXPECT_EQ(lobby->_lobbyParticleSystem->sprite,
+                cache->getTexture(CacheManager::LOBBY_PARTICLE_FILENAME)->spriteName);
+    engine::destroy(lobby->gameObject());
+    tick(1);
+  }
+  com::ostrevan::events::EventManager::dropInstance();
   content::DownloadContext::dropInstance();
 }
