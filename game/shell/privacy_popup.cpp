@@ -55,9 +55,10 @@ void PrivacyPopup::open(std::function<void()> onClose) {
 
 void PrivacyPopup::bindUI() {
   if (!_messageText) return;
-  // The version comes from the server: shown as it is, never as markup.
+  // The version comes from the server: shown as it is, never as markup. The header goes in
+  // front of the notice itself, not of the text shown last: the popup is kept between opens.
   widgets::setText(_messageText.get(), "<size=-5><color=green>- UPDATED: " + engine::ui::RichText::escape(policyVersion()) +
-                                           " -</color></size><br>" + widgets::text(_messageText.get()));
+                                           " -</color></size><br>" + kPolicyText);
 }
 
 void PrivacyPopup::onPrivacyClick() { WebLinks::openPage(WebLinks::PRIVACY_PAGE); }

@@ -237,6 +237,14 @@ TEST_F(AccountPopups, PrivacyNoticeIsDueOnANewPolicyOrAfterItsDate) {
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(PrivacyPopup::shouldShowPolicy());
   EXPECT_EQ(c.lastPrivacyVersion, "5f2b");
+  // The kept popup opened again shows the header once, in front of the notice.
+  PrivacyPopup::open(nullptr);
+  ASSERT_EQ(opened<PrivacyPopup>(Id::PRIVACY_POLICY), popup);
+  const std::string message = widgets::text(popup->_messageText.get());
+  EXPECT_EQ(message.rfind("<size=-5><color=green>- UPDATED: 5f2b -</color></size><br>", 0), 0u) << message;
+  EXPECT_EQ(message.find("UPDATED", message.find("UPDATED") + 1), std::string::npos) << message;
+  popup->onAcceptClick();
+  tick(10, 0.05f);
   c.lastPrivacyVersion = "an older policy";
   EXPECT_TRUE(PrivacyPopup::shouldShowPolicy());
   c.lastPrivacyVersion = "5f2b";
