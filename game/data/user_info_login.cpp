@@ -97,13 +97,13 @@ void UserInfo::finalizeLogin() {
   if (_showVIPWelcome) {
     std::string opening;
     if (!_convertedVIP)
-      opening = std::string("<size=-30>Start collecting <sprite name=\"vip_small\"> ") + kGold +
+      opening = std::string("<size=80%>Start collecting <sprite name=\"vip_small\"> ") + kGold +
                 "VIP POINTS</font> by leveling up and making purchases!" + kVipTail + "YOUR STARTING VIP TIER IS..";
     else if (purchases <= 0)
-      opening = std::string("<size=-33>Your past gameplay has been converted into <sprite name=\"vip_small\"> ") + kGold +
+      opening = std::string("<size=80%>Your past gameplay has been converted into <sprite name=\"vip_small\"> ") + kGold +
                 "VIP POINTS</font> !" + kVipTail + "YOUR NEW VIP TIER IS..";
     else
-      opening = std::string("<size=-33>Your past purchases and gameplay have been converted into <sprite name=\"vip_small\"> ") +
+      opening = std::string("<size=80%>Your past purchases and gameplay have been converted into <sprite name=\"vip_small\"> ") +
                 kGold + "VIP POINTS</font> !" + kVipTail + "YOUR NEW VIP TIER IS..";
     opening += std::string("</b></color>\n ") + kGold + " VIP </font>";
     std::string tierName = upperText(VipExtensions::toColorTaggedString(vipTier).value_or(""));

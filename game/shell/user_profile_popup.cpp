@@ -196,22 +196,23 @@ engine::GameObject* UserProfilePopup::build(engine::GameObject* parent) {
   PopupFrame f = buildPopupFrame(popup, {1400, 880}, "PROFILE");
   onTap<UserProfilePopup>(f.closeButton, popup, &UserProfilePopup::close);
 
-  popup->_userDisplay = content::buildUserDisplay(f.panel, "UserDisplay", {-430, 120}, 280,
+  popup->_userDisplay = content::buildUserDisplay(f.panel, "UserDisplay", {-430, 80}, 280,
                                                   content::UserDisplay::Layout::NameBelow, false);
   auto label = [&](const char* name, engine::Vector2 at, const char* s) {
     text(box(f.panel, name, at, {300, 56}), s, kSmallPrint, true, colors::muted, engine::ui::TextAnchor::MiddleLeft);
   };
-  label("NameLabel", {80, 260}, "NAME");
+  // Labels start where the fields below them start.
+  label("NameLabel", {130, 260}, "NAME");
   popup->usernameInputField = buildInputField(f.panel, "UsernameInput", {300, 190}, {640, 104}, "Your name", NAME_LIMIT);
-  label("EmailLabel", {80, 100}, "E-MAIL");
+  label("EmailLabel", {130, 100}, "E-MAIL");
   engine::GameObject* email = button(f.panel, "EmailButton", {300, 30}, {640, 104}, "button_secondary", "");
   popup->emailText = email->find("Label");
   if (auto* t = popup->emailText->getComponent<engine::ui::Text>()) t->setFontSize(kSmallPrint);
   onTap(email, popup, &UserProfilePopup::onEmailClick);
-  label("BingosLabel", {80, -70}, "BINGOS");
+  label("BingosLabel", {130, -70}, "BINGOS");
   popup->totalBingoText = box(f.panel, "TotalBingos", {420, -70}, {400, 64});
   text(popup->totalBingoText.get(), "0", kBody, true, colors::textOnLight, engine::ui::TextAnchor::MiddleLeft);
-  label("VipLabel", {80, -150}, "VIP");
+  label("VipLabel", {130, -150}, "VIP");
   engine::GameObject* vip = button(f.panel, "VipButton", {420, -150}, {400, 80}, "button_secondary", "");
   popup->_vipTierText = vip->find("Label");
   onTap(vip, popup, &UserProfilePopup::onVipStatusClick);

@@ -45,7 +45,7 @@ void VersionUpdatePopup::init(VersionCheckAction action_) {
       shown(_thanksButton, true);
       shown(_updateButton, false);
       fill("AWWWW YEAH!",
-           "<b><size=+30>You're up to date! (:</size></b>\n<color=yellow><size=-25>Here's your reward for "
+           "<b><size=130%>You're up to date! (:</size></b>\n<color=yellow><size=80%>Here's your reward for "
            "updating!</size></color>",
            MESSAGE_RECT_REWARD_HEIGHT);
       if (auto* boosts = progression::BoostManager::instance())
@@ -55,14 +55,14 @@ void VersionUpdatePopup::init(VersionCheckAction action_) {
       break;
     case VersionCheckAction::RECOMMEND_UPDATE:
       fill("Update Available!",
-           "<b>There's a new version of the game available!</b>\n<color=yellow><size=-35>We are constantly making "
+           "<b>There's a new version of the game available!</b>\n<color=yellow><size=80%>We are constantly making "
            "the game more enjoyable, so keep your game updated for the best experience! (:</size></color>",
            MESSAGE_RECT_FULL_HEIGHT);
       break;
     case VersionCheckAction::OFFER_REWARDED_UPDATE:
       shown(_rewardPanel, true);
       fill("Update Available!",
-           "<b>There's a new version of the game available!</b>\n<color=yellow><size=-20>If you update you'll get "
+           "<b>There's a new version of the game available!</b>\n<color=yellow><size=80%>If you update you'll get "
            "this reward (:</size></color>",
            MESSAGE_RECT_REWARD_HEIGHT);
       break;
@@ -108,8 +108,10 @@ engine::GameObject* VersionUpdatePopup::build(engine::GameObject* parent) {
   rt.setPivot({0.5f, 1.0f});
   rt.setAnchoredPosition({0, -140});
   popup->_messageTextRect = rect;
+  // The messages highlight in yellow: like the message dialog's, they sit on a dark inset.
+  image(stretch(rect, "MessageBackground"), "rounded_16", true, engine::Color::rgb(0x3A1D63));
   popup->_messageText = stretch(rect, "Message");
-  text(popup->_messageText.get(), "", kBody, false, colors::textOnLight)->setLineSpacing(1.15f);
+  text(popup->_messageText.get(), "", kBody, false, colors::white)->setLineSpacing(1.15f);
 
   engine::GameObject* reward = box(f.panel, "RewardPanel", {0, -190}, {720, 120});
   image(reward, "rounded_16", true, engine::Color::rgb(0x3A1D63));

@@ -487,8 +487,8 @@ TEST_F(ProfileTest, VipWelcomeAfterAConversion) {
     const char* opening;  // none: no dialog
   };
   const Case cases[] = {
-      {"points, no purchases", 150, 0, false, "<size=-33>Your past gameplay"},
-      {"points and purchases", 150, 2, false, "<size=-33>Your past purchases and gameplay"},
+      {"points, no purchases", 150, 0, false, "<size=80%>Your past gameplay"},
+      {"points and purchases", 150, 2, false, "<size=80%>Your past purchases and gameplay"},
       {"no points at BRONZE: nothing shown", 0, 0, false, nullptr},
       {"converted before", 150, 0, true, nullptr},
   };
@@ -538,7 +538,7 @@ TEST_F(ProfileTest, VipWelcomeForAPlayerGivenATierWithoutPoints) {
   Error* dialog = manager->getOpenPopup<Error>(PopupManager::PopupId::ERROR);
   ASSERT_NE(dialog, nullptr);
   const std::string body = dialog->messageText->getComponent<engine::ui::Text>()->text();
-  EXPECT_EQ(body.rfind("<size=-30>Start collecting", 0), 0u) << body;
+  EXPECT_EQ(body.rfind("<size=80%>Start collecting", 0), 0u) << body;
   EXPECT_NE(body.find("YOUR STARTING VIP TIER IS.."), std::string::npos);
 }
 
