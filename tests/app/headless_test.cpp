@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = testsupport::GameRun;
 
 class Headless : public ::testing::Test {
  protected:
@@ -27,23 +22,7 @@ class Headless : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(_dir); }
 
-  Outcome run(const std::string& args) const {
-    const fs::path out = _dir / "stdout", err = _dir / "stderr";
-    std::string cmd = std::string("'") + BINGO_BINARY + "' " + args + " >'" + out.string() + "' 2>'" +
-                      err.string() + "' </dev/null";
-    int status = std::system(cmd.c_str());
-    Outcome r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
-  static std::string slurp(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  Outcome run(const std::string& args) const { return testsupport::runGame(args, _dir); }
   std::string dataArg(const std::string& sub = "data") const { return "--data-dir '" + (_dir / sub).string() + "'"; }
 
   fs::path _dir;

@@ -1,28 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <string>
 
+#include "tests/support/game_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct StartOutcome {
-  int code = -1;
-  std::string err;
-};
-
-StartOutcome bingo(const testsupport::TempDir& dir, const std::string& args, const std::string& env = "") {
-  const auto err = dir / "stderr";
-  const std::string cmd = "env -u BINGO_SERVER " + env + " '" + BINGO_BINARY + "' --headless --run-for 0 --data-dir '" +
-                          (dir / "data").string() + "' " + args + " >/dev/null 2>'" + err.string() + "' </dev/null";
-  const int status = std::system(cmd.c_str());
-  std::ifstream in(err);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+testsupport::GameRun bingo(const testsupport::TempDir& dir, const std::string& args, const std::string& env = "") {
+  return testsupport::runGame("--headless --run-for 0 --data-dir data " + args, dir.path(), env);
 }
 
 TEST(PlatformStartup, BadAddressesAndIdentifiersStopTheStartWithAClearError) {
@@ -38,7 +25,7 @@ TEST(PlatformStartup, BadAddressesAndIdentifiersStopTheStartWithAClearError) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args + " " + c.env);
-    StartOutcome r = bingo(dir, c.args, c.env);
+    testsupport::GameRun r = bingo(dir, c.args, c.env);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
@@ -46,7 +33,7 @@ TEST(PlatformStartup, BadAddressesAndIdentifiersStopTheStartWithAClearError) {
 
 TEST(PlatformStartup, AGoodStartOpensThePreferenceStoreInTheDataDirectory) {
   testsupport::TempDir dir;
-  StartOutcome r = bingo(dir, "--server https://play.example.com --device-id test-1");
+  testsupport::GameRun r = bingo(dir, "--server https://play.example.com --device-id test-1");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite"));
 }

@@ -2,18 +2,15 @@
 // first room, four cards at the highest bet a new player may take, every called number daubed,
 // and back in the lobby with the profile paid and the round's saved record gone.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/sqlite_preference_store.h"
+#include "tests/support/game_process.h"
 
 namespace {
 
@@ -26,14 +23,10 @@ TEST(RoundFromLobbyScript, PlaysARoundFromAFreshStartAndComesBackToTheLobby) {
   // The fixtures folder lies in tests/; the script beside the other docs at the top.
   const fs::path script = fs::path(BINGO_TEST_FIXTURES).parent_path().parent_path() / "docs" / "round_from_lobby.txt";
   ASSERT_TRUE(fs::exists(script)) << script;
-  const std::string cmd = std::string("'") + BINGO_BINARY + "' --headless --seed 5 --fixed-step 0.05 --data-dir '" +
-                          (dir / "data").string() + "' --script '" + script.string() + "' >'" +
-                          (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
-  int status = std::system(cmd.c_str());
-  std::ifstream err(dir / "err");
-  std::stringstream errText;
-  errText << err.rdbuf();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errText.str();
+  const testsupport::GameRun run = testsupport::runGame(
+      "--headless --seed 5 --fixed-step 0.05 --data-dir data --script " + testsupport::shellQuoted(script.string()),
+      dir);
+  ASSERT_EQ(run.code, 0) << run.err;
 
   auto store = platform::SqlitePreferenceStore::open(dir / "data" / "prefs.sqlite");
   ASSERT_NE(store, nullptr);

@@ -1,37 +1,25 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/render/sprite_registry.h"
+#include "tests/support/game_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string err;
-};
+using Outcome = testsupport::GameRun;
 
 class ScriptDriverTest : public ::testing::Test {
  protected:
   /// Runs the game headless on a script written into a fresh folder.
   Outcome run(const std::string& script) {
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = "cd '" + dir.path().string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                      BINGO_BINARY + "' --headless --fixed-step 0.02 --data-dir data --script script.txt 2>err.txt";
-    int status = std::system(cmd.c_str());
-    Outcome o;
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dir / "err.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    o.err = ss.str();
-    return o;
+    return testsupport::runGame("--headless --fixed-step 0.02 --data-dir data --script script.txt", dir.path(),
+                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   }
   testsupport::TempDir dir{"bingo-script"};
 };

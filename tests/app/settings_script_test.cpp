@@ -1,18 +1,15 @@
 // The account script kept in docs/ played by the real game against a loopback game server: the
 // name and e-mail typed into the support centre are kept in the profile and sent to the server.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/sqlite_preference_store.h"
+#include "tests/support/game_process.h"
 #include "tests/support/loopback_game_server.h"
 
 namespace {
@@ -28,15 +25,11 @@ TEST(SettingsScript, ANameAndAnAddressTypedInAreKeptAndSent) {
   ASSERT_TRUE(server.start());
   const fs::path script = fs::path(BINGO_TEST_FIXTURES).parent_path().parent_path() / "docs" / "settings_account.txt";
   ASSERT_TRUE(fs::exists(script)) << script;
-  const std::string cmd = std::string("env -u BINGO_SERVER '") + BINGO_BINARY +
-                          "' --headless --seed 5 --fixed-step 0.05 --server '" + server.url() + "' --data-dir '" +
-                          (dir / "data").string() + "' --script '" + script.string() + "' >'" +
-                          (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
-  int status = std::system(cmd.c_str());
-  std::ifstream err(dir / "err");
-  std::stringstream errText;
-  errText << err.rdbuf();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errText.str();
+  const testsupport::GameRun run =
+      testsupport::runGame("--headless --seed 5 --fixed-step 0.05 --server " + testsupport::shellQuoted(server.url()) +
+                               " --data-dir data --script " + testsupport::shellQuoted(script.string()),
+                           dir);
+  ASSERT_EQ(run.code, 0) << run.err;
 
   auto store = platform::SqlitePreferenceStore::open(dir / "data" / "prefs.sqlite");
   ASSERT_NE(store, nullptr);

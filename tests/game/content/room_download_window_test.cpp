@@ -5,7 +5,6 @@
 // window, driven by a script that also takes the screenshots.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "platform/crypto/md5.h"
 #include "platform/json/json_record.h"
 #include "tests/game/content/content_fixtures.h"
+#include "tests/support/game_process.h"
 #include "tests/support/loopback_game_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -94,15 +94,12 @@ TEST(RoomDownloadInTheGame, TappingADownloadableRoomFillsTheProgressPopupThenOpe
                            "dump " << (dir / "tree.json").string() << "\n";
   // The offscreen video driver's system libraries keep allocations to the end of the process;
   // a sanitizer build would count them as the game's leaks and fail the run.
-  const std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + std::string(BINGO_BINARY) +
-                          "' --data-dir '" + (dir / "data").string() + "' --server '" + server.url() +
-                          "' --fixed-step 0.05 --script '" + script.string() + "' > '" + (dir / "out.txt").string() +
-                          "' 2>&1";
-  const int status = std::system(cmd.c_str());
+  const testsupport::GameRun run = testsupport::runGame(
+      "--data-dir data --server " + testsupport::shellQuoted(server.url()) + " --fixed-step 0.05 --script " +
+          testsupport::shellQuoted(script.string()),
+      dir.path(), "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
   if (const char* keep = std::getenv("BINGO_KEEP_SHOTS")) fs::copy(shots, keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::ifstream outFile(dir / "out.txt");
-  const std::string out((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
 
   // The package came once, and the game kept it in its cache under the room's name.
   int fetched = 0;
