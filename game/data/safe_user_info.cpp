@@ -1,6 +1,7 @@
 #include "game/data/safe_user_info.h"
 
 #include "game/data/user_info.h"
+#include "game/ui/utils.h"
 
 namespace com::ostrevan::data {
 
@@ -72,9 +73,7 @@ SafeUserInfo::SafeUserInfo(UserInfo& u) {
   tickets = u.tickets;
   vipPoints = u.vipPoints;
   vipTier = static_cast<int>(u.vipTier);
-  std::string joined;
-  for (std::size_t i = 0; i < u.Tags().size(); ++i) joined += (i ? "," : "") + u.Tags()[i];
-  tags = joined;
+  tags = ui::Utils::toCommaSeperatedString(u.Tags());
   vipReset = u.VipReset();
   collections = stripLegacyTimers(json::write(u.collections));
   achievements = json::write(u.achievements);
