@@ -6,10 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "game/shell/main_game.h"
+#include "game/shell/popup_frame.h"
 #include "game/shell/popup_manager.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
 
@@ -233,12 +232,9 @@ namespace com::ostrevan::system {
 engine::GameObject* InfoNotifPopup::build(engine::GameObject* parent) {
   using namespace screen;
   engine::GameObject* root = engine::GameObject::create("InfoNotifPopup", parent);
-  auto* canvas = root->addComponent<engine::ui::Canvas>();
-  canvas->setSortingOrder(450);
-  root->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
   auto* popup = root->addComponent<InfoNotifPopup>();
-  popup->addCanvas(canvas);
-  popup->setCanvasGroup(root);
+  buildPopupCanvas(popup, 450);
+  widgets::setAlpha(root, 0.0f);
 
   // A tap anywhere moves on.
   engine::GameObject* tap = stretch(root, "TapArea");

@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "game/shell/popup_frame.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
@@ -77,12 +77,8 @@ namespace com::ostrevan::system {
 engine::GameObject* LoadPopup::build(engine::GameObject* parent) {
   using namespace screen;
   engine::GameObject* root = engine::GameObject::create("LoadPopup", parent);
-  auto* canvas = root->addComponent<engine::ui::Canvas>();
-  canvas->setSortingOrder(550);
-  root->addComponent<engine::ui::CanvasGroup>();
   LoadPopup* popup = root->addComponent<LoadPopup>();
-  popup->addCanvas(canvas);
-  popup->setCanvasGroup(root);
+  buildPopupCanvas(popup, 550);
   image(stretch(root, "Dimmer"), "white", false, colors::dimmer)->setRaycastTarget(true);
   engine::GameObject* content = box(root, "Content", {0, 0}, {400, 400});
   content->addComponent<engine::ui::CanvasGroup>();

@@ -2,10 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/data/user_info.h"
+#include "game/shell/popup_frame.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
@@ -51,20 +50,10 @@ void MessageNotifPopup::close() {
 engine::GameObject* MessageNotifPopup::build(engine::GameObject* parent) {
   using namespace screen;
   engine::GameObject* root = engine::GameObject::create("MessageNotifPopup", parent);
-  auto* canvas = root->addComponent<engine::ui::Canvas>();
-  canvas->setSortingOrder(500);
-  root->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
   auto* popup = root->addComponent<MessageNotifPopup>();
-  popup->addCanvas(canvas);
-  popup->setCanvasGroup(root);
-  image(stretch(root, "Dimmer"), "white", false, colors::dimmer)->setRaycastTarget(true);
-  image(box(root, "Shadow", {0, -46}, {1124, 704}), "shadow", true);
-  engine::GameObject* panel = box(root, "Panel", {0, -40}, {1100, 680});
-  image(panel, "panel", true);
-  popup->setMainPanel(panel);
-  engine::GameObject* header = box(panel, "Header", {0, 276}, {1100, 128});
-  image(header, "header_band", true);
-  text(box(header, "Title", {0, 0}, {1000, 100}), "A MESSAGE FOR YOU", kPopupTitle, true, colors::white);
+  const PopupFrame frame = buildPopupFrame(popup, {1100, 680}, "A MESSAGE FOR YOU", 500);
+  frame.closeButton->setActive(false);  // the message is acknowledged with its own button
+  engine::GameObject* panel = frame.panel;
   engine::GameObject* message = box(panel, "Message", {0, 90}, {980, 220});
   text(message, "", kBody, false, colors::textOnLight);
   popup->messageText = message;
@@ -83,7 +72,7 @@ engine::GameObject* MessageNotifPopup::build(engine::GameObject* parent) {
   gift("Coins", -170, "icon_coin", popup->coinAttachment, popup->coinText);
   gift("Tickets", 170, "icon_ticket", popup->ticketAttachment, popup->ticketText);
 
-  engine::GameObject* ok = button(panel, "CloseButton", {0, -246}, {440, 112}, "button_primary", "Thanks!");
+  engine::GameObject* ok = button(panel, "ThanksButton", {0, -246}, {440, 112}, "button_primary", "Thanks!");
   engine::Handle<MessageNotifPopup> handle(popup);
   ok->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
     if (handle) handle->close();

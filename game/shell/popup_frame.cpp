@@ -30,15 +30,20 @@ engine::GameObject* buildInputField(engine::GameObject* parent, const std::strin
   return field;
 }
 
+void buildPopupCanvas(Popup* popup, int sortingOrder) {
+  engine::GameObject* root = popup->gameObject();
+  auto* canvas = root->addComponent<engine::ui::Canvas>();
+  canvas->setSortingOrder(sortingOrder);
+  root->addComponent<engine::ui::CanvasGroup>();
+  popup->addCanvas(canvas);
+  popup->setCanvasGroup(root);
+}
+
 PopupFrame buildPopupFrame(Popup* popup, engine::Vector2 panelSize, const std::string& title, int sortingOrder) {
   using namespace screen;
   PopupFrame f;
   f.root = popup->gameObject();
-  auto* canvas = f.root->addComponent<engine::ui::Canvas>();
-  canvas->setSortingOrder(sortingOrder);
-  f.root->addComponent<engine::ui::CanvasGroup>();
-  popup->addCanvas(canvas);
-  popup->setCanvasGroup(f.root);
+  buildPopupCanvas(popup, sortingOrder);
 
   image(stretch(f.root, "Dimmer"), "white", false, colors::dimmer)->setRaycastTarget(true);
   image(box(f.root, "Shadow", {0, -6}, {panelSize.x + 24, panelSize.y + 24}), "shadow", true);

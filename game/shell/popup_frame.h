@@ -28,6 +28,10 @@ engine::GameObject* buildInputField(engine::GameObject* parent, const std::strin
                                     engine::Vector2 size, const std::string& placeholder, int characterLimit,
                                     bool multiLine = false);
 
+/// Gives `popup`'s object its own canvas at `sortingOrder` and a canvas group, and wires both
+/// to the popup: what every popup starts from, with the shared chrome or without it.
+void buildPopupCanvas(Popup* popup, int sortingOrder);
+
 /// Gives `popup`'s object (`root`, already carrying the popup component) the shared chrome and
 /// wires the popup's canvas, canvas group and main panel. The popup starts transparent.
 PopupFrame buildPopupFrame(Popup* popup, engine::Vector2 panelSize, const std::string& title, int sortingOrder = 400);
