@@ -5,12 +5,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/content/user_display.h"
 #include "game/data/buddy_challenge_context.h"
 #include "game/data/vip_manager.h"
+#include "game/shell/popup_frame.h"
 #include "game/shell/popup_manager.h"
 #include "game/shell/screen_parts.h"
 #include "game/shell/shell_widgets.h"
@@ -107,21 +106,10 @@ void BingoPlayerProfile::close() {
 engine::GameObject* BingoPlayerProfile::build(engine::GameObject* parent) {
   using namespace system::screen;
   engine::GameObject* root = engine::GameObject::create("BingoPlayerProfile", parent);
-  auto* canvas = root->addComponent<engine::ui::Canvas>();
-  canvas->setSortingOrder(500);
-  root->addComponent<engine::ui::CanvasGroup>()->setAlpha(0.0f);
   auto* popup = root->addComponent<BingoPlayerProfile>();
-  popup->addCanvas(canvas);
-  popup->setCanvasGroup(root);
-  engine::GameObject* dimmer = stretch(root, "Dimmer");
-  image(dimmer, "white", false, colors::dimmer)->setRaycastTarget(true);
-  image(box(root, "Shadow", {0, -6}, {844, 724}), "shadow", true);
-  engine::GameObject* panel = box(root, "Panel", {0, 0}, {820, 700});
-  image(panel, "panel", true);
-  popup->setMainPanel(panel);
-  engine::GameObject* header = box(panel, "Header", {0, 286}, {820, 128});
-  image(header, "header_band", true);
-  text(box(header, "Title", {0, 0}, {720, 100}), "PLAYER PROFILE", kPopupTitle, true, colors::white);
+  const system::PopupFrame frame = system::buildPopupFrame(popup, {820, 700}, "PLAYER PROFILE", 500);
+  frame.closeButton->setActive(false);  // its own OK button closes it
+  engine::GameObject* panel = frame.panel;
 
   auto* badge = content::buildUserDisplay(panel, "UserDisplay", {0, 24}, 180, content::UserDisplay::Layout::NameBelow,
                                           false);
@@ -133,7 +121,7 @@ engine::GameObject* BingoPlayerProfile::build(engine::GameObject* parent) {
   text(vip, "", kBody, true, colors::accent);
   popup->_vipText = vip;
 
-  engine::GameObject* ok = button(panel, "CloseButton", {0, -270}, {360, 100}, "button_primary", "OK");
+  engine::GameObject* ok = button(panel, "OkButton", {0, -270}, {360, 100}, "button_primary", "OK");
   engine::Handle<BingoPlayerProfile> handle(popup);
   ok->getComponent<engine::ui::Button>()->onClick().addListener([handle] {
     if (handle) handle->close();
