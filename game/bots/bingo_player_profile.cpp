@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/bots/bingo_player_look.h"
 #include "game/content/user_display.h"
 #include "game/data/buddy_challenge_context.h"
 #include "game/data/vip_manager.h"
@@ -19,42 +20,22 @@ namespace com::ostrevan::bots {
 using system::PopupManager;
 
 namespace {
-content::UserDisplay::Look lookOf(const BingoPlayer& p) {
-  content::UserDisplay::Look look;
-  look.name = p.username();
-  look.avatar = p.avatar();
-  look.daubber = p.daubber();
-  look.backer = p.backer();
-  look.avatarColor = p.avatarColor();
-  look.daubColor = p.daubColor();
-  look.backerColor = p.backerColor();
-  look.premiumAvatarColor = p.premiumAvatarColor();
-  look.premiumDaubColor = p.premiumDaubColor();
-  look.premiumBackerColor = p.premiumBackerColor();
-  look.vipTier = p.vipTier();
-  return look;
+// Both kinds of player open the one kept popup, shown before it is filled.
+template <class Player>
+void openFor(const Player& bingoPlayer) {
+  auto* manager = PopupManager::instance();
+  if (!manager) return;
+  manager->openPopup<BingoPlayerProfile>(PopupManager::PopupId::BINGO_PLAYER_PROFILE,
+                                         [bingoPlayer](BingoPlayerProfile* popup) {
+                                           popup->show(true);
+                                           popup->init(bingoPlayer);
+                                         });
 }
 }  // namespace
 
-void BingoPlayerProfile::open(const BingoPlayer& bingoPlayer) {
-  auto* manager = PopupManager::instance();
-  if (!manager) return;
-  manager->openPopup<BingoPlayerProfile>(PopupManager::PopupId::BINGO_PLAYER_PROFILE,
-                                         [bingoPlayer](BingoPlayerProfile* popup) {
-                                           popup->show(true);
-                                           popup->init(bingoPlayer);
-                                         });
-}
+void BingoPlayerProfile::open(const BingoPlayer& bingoPlayer) { openFor(bingoPlayer); }
 
-void BingoPlayerProfile::open(const data::BuddyBingoPlayer& bingoPlayer) {
-  auto* manager = PopupManager::instance();
-  if (!manager) return;
-  manager->openPopup<BingoPlayerProfile>(PopupManager::PopupId::BINGO_PLAYER_PROFILE,
-                                         [bingoPlayer](BingoPlayerProfile* popup) {
-                                           popup->show(true);
-                                           popup->init(bingoPlayer);
-                                         });
-}
+void BingoPlayerProfile::open(const data::BuddyBingoPlayer& bingoPlayer) { openFor(bingoPlayer); }
 
 content::UserDisplay* BingoPlayerProfile::userDisplay() const {
   return dynamic_cast<content::UserDisplay*>(_userDisplay.get());
@@ -68,7 +49,7 @@ void hideBadgeTier(content::UserDisplay* badge) {
 }  // namespace
 
 void BingoPlayerProfile::init(const BingoPlayer& bingoPlayer) {
-  if (auto* badge = userDisplay()) badge->init(lookOf(bingoPlayer));
+  if (auto* badge = userDisplay()) badge->init(badgeLook(bingoPlayer));
   hideBadgeTier(userDisplay());
   bindTierText(bingoPlayer.vipTier());
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "game/bots/bingo_player_look.h"
 #include "game/data/user_info.h"
 #include "game/round/bingo_game.h"
 #include "game/round/round_stat_tracker.h"
@@ -43,24 +44,8 @@ void BingoPlaceDisplay::init(const bots::BingoPlayer& player, int) {
   if (!isTopRank) bindUI();
 }
 
-content::UserDisplay::Look BingoPlaceDisplay::lookOf(const bots::BingoPlayer& player) {
-  content::UserDisplay::Look look;
-  look.name = player.username();
-  look.avatar = player.avatar();
-  look.daubber = player.daubber();
-  look.backer = player.backer();
-  look.avatarColor = player.avatarColor();
-  look.daubColor = player.daubColor();
-  look.backerColor = player.backerColor();
-  look.premiumAvatarColor = player.premiumAvatarColor();
-  look.premiumDaubColor = player.premiumDaubColor();
-  look.premiumBackerColor = player.premiumBackerColor();
-  look.vipTier = player.vipTier();
-  return look;
-}
-
 void BingoPlaceDisplay::bindUI() {
-  if (_userDisplay && _player) _userDisplay->init(lookOf(*_player));
+  if (_userDisplay && _player) _userDisplay->init(bots::badgeLook(*_player));
   if (placeText) setText(placeText, std::to_string(gameObject()->siblingIndex() + 1));
 }
 

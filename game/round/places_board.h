@@ -31,8 +31,6 @@ class BingoPlaceDisplay : public engine::Component {
   void animateIn();
   void reset();
   const bots::BingoPlayer* player() const { return _player ? &*_player : nullptr; }
-  /// The badge's look for a player.
-  static content::UserDisplay::Look lookOf(const bots::BingoPlayer& player);
 
   // Editor data.
   engine::GameObject* mainContainer = nullptr;
